@@ -1,0 +1,46 @@
+// The driver's side of a device interface: publishes one device under the registry
+// root and gives the controller its ends of the two pipes.
+#ifndef PLATFORM_DEVICE_PUBLISHER_H
+#define PLATFORM_DEVICE_PUBLISHER_H
+
+#include <memory>
+#include <string>
+
+#include "windows_api.h"
+
+namespace platform {
+
+class PublishedDevice {
+ public:
+  // Publishes the device directory `name` in the class folder of `classGuid` under
+  // DeviceRoot(), creating the root (mode 0700) and the folder as needed. A directory of
+  // that name left by a publisher that died is taken over. Returns nullptr and sets
+  // `error` when the name is not a plain directory name, the root is not this user's
+  // alone, the device is being served already, or the files cannot be made.
+  static std::unique_ptr<PublishedDevice> Publish(const GUID& classGuid, const std::string& name,
+                                                  std::string& error);
+
+  PublishedDevice(const PublishedDevice&) = delete;
+  PublishedDevice& operator=(const PublishedDevice&) = delete;
+  // Takes the device away: the host's transfers fail from then on.
+  ~PublishedDevice();
+
+  // The device path, as the host's discovery reports it.
+  const std::string& Path() const { return path_; }
+  // The controller's end of PIPE00 (what the host writes), non-blocking.
+  int CommandFd() const { return command_; }
+  // The controller's end of PIPE01 (what the host reads), non-blocking.
+  int ReplyFd() const { return reply_; }
+
+ private:
+  PublishedDevice(std::string path, int presence, int command, int reply);
+
+  std::string path_;
+  int presence_;
+  int command_;
+  int reply_;
+};
+
+}  // namespace platform
+
+#endif
