@@ -1,0 +1,28 @@
+// How the panel reads numbers: from replies and from the numeric boxes.
+#ifndef PANEL_LINK_NUMBER_READING_H
+#define PANEL_LINK_NUMBER_READING_H
+
+#include <cstdint>
+#include <string_view>
+
+namespace number_reading {
+
+// Drops every blank, tab and line feed, then reads an optional sign, digits with at
+// most one decimal point (always "."), and an optional exponent (E or D in either case,
+// optional sign, digits); stops at the first character that cannot continue the number.
+// 0 when no digit can be read.
+double ParseNumber(std::string_view text);
+
+// Rounds to the nearest integer, halves to even. (Out-of-range behaviour: documented
+// beside the implementation.)
+std::int32_t RoundToLong(double value);
+std::int16_t RoundToInteger(double value);
+
+// Apart from blanks before and after it, the text is exactly one number: optional sign,
+// digits with at most one decimal point among them, optional exponent (E in either
+// case, optional sign, digits).
+bool IsNumericWhole(std::string_view text);
+
+}  // namespace number_reading
+
+#endif
