@@ -59,7 +59,8 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
   const std::string root = DeviceRoot();
   if (!MakeDirectory(root, error)) return nullptr;
   if (!IsTrustedRoot(root)) {
-    error = "the device root " + root + " must be a directory of this user's that nobody else can write";
+    error = "the device root " + root +
+            " must be a directory of this user's that nobody else can write";
     return nullptr;
   }
   const std::string classFolder = root + "/" + ClassFolderName(classGuid);

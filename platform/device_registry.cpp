@@ -16,7 +16,8 @@ std::string DeviceRoot() {
   if (const char* root = std::getenv("STGLINK_DEVICE_ROOT"); root != nullptr && *root != '\0') {
     return root;
   }
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      runtime != nullptr && *runtime != '\0') {
     return std::string(runtime) + "/stglink";
   }
   return "/tmp/stglink-" + std::to_string(geteuid());
@@ -35,7 +36,8 @@ std::string ClassFolderName(const GUID& g) {
 bool IsTrustedRoot(const std::string& root) {
   struct stat info {};
   if (stat(root.c_str(), &info) != 0) return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool IsPresent(const std::string& deviceDirectory) {

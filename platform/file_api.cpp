@@ -136,7 +136,8 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
     return Fail(ERROR_INVALID_PARAMETER);
   }
   *lpNumberOfBytesRead = 0;
-  if (nNumberOfBytesToRead == 0) return StillPresent(*pipe) ? TRUE : Fail(ERROR_DEVICE_NOT_CONNECTED);
+  if (nNumberOfBytesToRead == 0)
+    return StillPresent(*pipe) ? TRUE : Fail(ERROR_DEVICE_NOT_CONNECTED);
   const auto deadline = Clock::now() + platform::kPipeTimeout;
   for (;;) {
     const short ready = WaitReady(*pipe, POLLIN, deadline);

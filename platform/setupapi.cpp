@@ -87,8 +87,7 @@ BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO DeviceInfoSet,
   if (DeviceInterfaceData == nullptr || DeviceInterfaceData->Reserved >= set->paths.size()) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
-  if (DeviceInterfaceDetailData == nullptr &&
-      platform::TakeFault(platform::Fault::kDetailSize)) {
+  if (DeviceInterfaceDetailData == nullptr && platform::TakeFault(platform::Fault::kDetailSize)) {
     return Fail(ERROR_GEN_FAILURE);
   }
   const std::string& path = set->paths[DeviceInterfaceData->Reserved];

@@ -75,7 +75,8 @@ STGLINK_LONG STGLINK_CALL USBDrv_Init(void) {
   if (SetupDiGetDeviceInterfaceDetailA(deviceSet, &interfaceData, detail, requiredSize, nullptr,
                                        nullptr)) {
     // A path too long for the buffers is refused rather than cut off; the old paths stay.
-    const std::size_t pathRoom = requiredSize - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
+    const std::size_t pathRoom =
+        requiredSize - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
     const std::size_t pathLength = strnlen(detail->DevicePath, pathRoom);
     if (pathLength < pathRoom && pathLength <= kLongestDevicePath) {
       std::strncpy(readPipePath, detail->DevicePath, kPathSize);
@@ -118,8 +119,7 @@ STGLINK_LONG STGLINK_CALL USBDrv_Write(const void* buffer, STGLINK_DWORD count,
   return WriteFile(writePipe, buffer, count, countWritten, nullptr);
 }
 
-STGLINK_LONG STGLINK_CALL USBDrv_Read(void* buffer, STGLINK_DWORD count,
-                                      STGLINK_DWORD* countRead) {
+STGLINK_LONG STGLINK_CALL USBDrv_Read(void* buffer, STGLINK_DWORD count, STGLINK_DWORD* countRead) {
   if (readPipe == INVALID_HANDLE_VALUE) return 0;
   return ReadFile(readPipe, buffer, count, countRead, nullptr);
 }
