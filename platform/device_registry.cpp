@@ -35,7 +35,7 @@ std::string ClassFolderName(const GUID& g) {
 
 bool IsTrustedRoot(const std::string& root) {
   struct stat info {};
-  if (stat(root.c_str(), &info) != 0) return false;
+  if (lstat(root.c_str(), &info) != 0) return false;
   return S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
          (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }

@@ -30,7 +30,8 @@ std::string DeviceRoot();
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 std::string ClassFolderName(const GUID& classGuid);
 
-// True when the root is a directory owned by this user that nobody else can write.
+// True when the root is a directory (not a link to one) owned by this user that nobody
+// else can write.
 bool IsTrustedRoot(const std::string& root);
 
 // True while a publisher holds the presence lock of the device directory.
