@@ -1,0 +1,208 @@
+#include "k400control.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <stdexcept>
+#include <string>
+
+#include "control_table.h"
+#include "grb_usb.h"
+#include "k400control_layout.h"
+#include "line_framing.h"
+#include "message_boxes.h"
+#include "number_reading.h"
+#include "twips.h"
+
+namespace {
+
+constexpr int kOriginMethods = 12;
+
+template <typename Widget>
+Widget* Control(const QHash<QString, QWidget*>& controls, const QString& name) {
+  auto* control = qobject_cast<Widget*>(controls.value(name));
+  if (control == nullptr) throw std::logic_error("the window has no control " + name.toStdString());
+  return control;
+}
+
+QString Member(const char* name, int index) {
+  return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
+}
+
+}  // namespace
+
+K400Control::K400Control(QWidget* parent) : QWidget(parent) {
+  // A fixed dialog frame with only the close box, and no entry in the task bar: a tool
+  // window. Tool windows do not end the program when closed unless told to; this one is
+  // the program's main window.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setAttribute(Qt::WA_QuitOnClose, true);
+  setWindowTitle(QString::fromLatin1(forms::kK400ControlCaption));
+  setFixedSize(forms::TwipsToPixels(forms::kK400ControlWidthTwips),
+               forms::TwipsToPixels(forms::kK400ControlHeightTwips));
+
+  const QHash<QString, QWidget*> controls = BuildControls(this, forms::K400ControlLayout());
+  for (int i = 0; i < 6; ++i) optAxis[i] = Control<QPushButton>(controls, Member("optAxis", i));
+  for (int i = 0; i < 2; ++i) btnMove[i] = Control<QPushButton>(controls, Member("btnMove", i));
+  for (int i = 0; i < 3; ++i) {
+    optMoveStyle[i] = Control<QRadioButton>(controls, Member("optMoveStyle", i));
+  }
+  btnClose = Control<QPushButton>(controls, QStringLiteral("btnClose"));
+  btnStop = Control<QPushButton>(controls, QStringLiteral("btnStop"));
+  btnSetPosition = Control<QPushButton>(controls, QStringLiteral("btnSetPosition"));
+  Frame2 = Control<QGroupBox>(controls, QStringLiteral("Frame2"));
+  Frame3 = Control<QGroupBox>(controls, QStringLiteral("Frame3"));
+  Label4 = Control<QLabel>(controls, QStringLiteral("Label4"));
+  Label5 = Control<QLabel>(controls, QStringLiteral("Label5"));
+  Label6 = Control<QLabel>(controls, QStringLiteral("Label6"));
+  Label8 = Control<QLabel>(controls, QStringLiteral("Label8"));
+  Label9 = Control<QLabel>(controls, QStringLiteral("Label9"));
+  Label10 = Control<QLabel>(controls, QStringLiteral("Label10"));
+  Label11 = Control<QLabel>(controls, QStringLiteral("Label11"));
+  Label12 = Control<QLabel>(controls, QStringLiteral("Label12"));
+  txtLSpeed = Control<QLineEdit>(controls, QStringLiteral("txtLSpeed"));
+  txtRate = Control<QLineEdit>(controls, QStringLiteral("txtRate"));
+  txtSpeed = Control<QLineEdit>(controls, QStringLiteral("txtSpeed"));
+  txtStep = Control<QLineEdit>(controls, QStringLiteral("txtStep"));
+  txtPosition = Control<QLineEdit>(controls, QStringLiteral("txtPosition"));
+  txtStatus = Control<QLineEdit>(controls, QStringLiteral("txtStatus"));
+  cmbOrg = Control<QComboBox>(controls, QStringLiteral("cmbOrg"));
+
+  for (int k = 1; k <= kOriginMethods; ++k) cmbOrg->addItem(QStringLiteral("ORG %1").arg(k), k);
+  cmbOrg->setCurrentIndex(-1);  // nothing chosen until the start-up chooses the first
+
+  optAxisGroup = new QButtonGroup(this);
+  optAxisGroup->setExclusive(true);
+  for (int i = 0; i < 6; ++i) optAxisGroup->addButton(optAxis[i], i);
+  optMoveStyleGroup = new QButtonGroup(this);
+  optMoveStyleGroup->setExclusive(true);
+  for (int i = 0; i < 3; ++i) optMoveStyleGroup->addButton(optMoveStyle[i], i);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+
+  ConnectHandlers();
+  forms::InstallLinkReports();
+
+  // The first control in tab order that takes the focus.
+  btnMove[1]->setFocus();
+}
+
+K400Control::~K400Control() = default;
+
+void K400Control::ConnectHandlers() {
+  // Clicks only, so the option buttons selected in the definition raise no handler here.
+  connect(optAxisGroup, &QButtonGroup::idClicked, this, [this](int id) { optAxis_Click(id); });
+  connect(optMoveStyleGroup, &QButtonGroup::idClicked, this,
+          [this](int id) { optMoveStyle_Click(id); });
+  // The move buttons act on the mouse alone, any mouse button; see eventFilter.
+  for (QPushButton* button : btnMove) button->installEventFilter(this);
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStop_Click(); });
+  connect(btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+  connect(btnSetPosition, &QPushButton::clicked, this, [this] { btnSetPosition_Click(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+bool K400Control::eventFilter(QObject* watched, QEvent* event) {
+  for (int index = 0; index < 2; ++index) {
+    if (watched != btnMove[index]) continue;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:  // the second press of a double click
+        btnMove_MouseDown(index);
+        break;
+      case QEvent::MouseButtonRelease:
+        btnMove_MouseUp(index);
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool K400Control::Startup() {
+  bStopRequest = false;
+  bBusy = false;
+  iAxis = 1;
+  cmbOrg->setCurrentIndex(0);
+
+  // Each reports its own failure; what fails here shows in the identity exchange.
+  grb_usb::CloseDriver();
+  grb_usb::InitDriver();
+  grb_usb::OpenDriver();
+
+  if (SendCommand(QStringLiteral("*IDN?")) == 0) {
+    forms::ShowMessage(QStringLiteral("Transmittion failed."));
+    return false;
+  }
+  QString sReply;
+  if (!ReceiveReply(sReply)) {
+    forms::ShowMessage(QStringLiteral("Please, connect the K450 controller"));
+    return false;
+  }
+  if (sReply.left(9) != QLatin1String("VELTRA,K4")) {
+    forms::ShowMessage(QStringLiteral("Please, connect the K450 series controllers to USB port1"));
+    return false;
+  }
+  return true;
+}
+
+bool K400Control::NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh) {
+  const QString text = ctlText->text();
+  const QByteArray bytes = text.toLocal8Bit();
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const double value = number_reading::ParseNumber(view);
+  const bool atLeastLow = value >= static_cast<double>(lLow);
+  const bool atMostHigh = value <= static_cast<double>(lHigh);
+  const bool noFullStop = !text.contains(QLatin1Char('.'));
+  const bool numeric = number_reading::IsNumericWhole(view);
+  if (atLeastLow && atMostHigh && noFullStop && numeric) return true;
+  if (ctlText->isEnabled()) {
+    ctlText->setFocus();
+    ctlText->setSelection(0, static_cast<int>(text.length()));
+  }
+  return false;
+}
+
+void K400Control::closeEvent(QCloseEvent* event) {
+  if (bBusy) {
+    event->ignore();
+    return;
+  }
+  grb_usb::CloseDriver();
+  event->accept();
+}
+
+std::int16_t K400Control::SendCommand(QString sCommand) {
+  const QByteArray bytes = sCommand.toLocal8Bit();
+  return line_framing::SendLine(
+      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool K400Control::ReceiveReply(QString& sReply) {
+  std::string bytes;
+  const bool whole = line_framing::ReceiveLine(bytes);
+  sReply.clear();
+  for (const char byte : bytes) sReply += QString::fromLocal8Bit(&byte, 1);
+  return whole;
+}
+
+// Axis selection, the move styles and motion, the display refresh and the position
+// setting come with their own handlers' bodies.
+void K400Control::optAxis_Click(int /*index*/) {}
+void K400Control::optMoveStyle_Click(int /*index*/) {}
+void K400Control::btnMove_MouseDown(int /*index*/) {}
+void K400Control::btnMove_MouseUp(int /*index*/) {}
+void K400Control::btnStop_Click() {}
+void K400Control::btnClose_Click() {}
+void K400Control::btnSetPosition_Click() {}
+void K400Control::Timer1_Timer() {}

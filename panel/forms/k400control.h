@@ -1,0 +1,99 @@
+// K400Control: the panel's main window. It starts the program (Startup), carries every
+// control of the operator, owns the state its handlers share and checks typed numbers.
+#ifndef PANEL_FORMS_K400CONTROL_H
+#define PANEL_FORMS_K400CONTROL_H
+
+#include <QWidget>
+#include <cstdint>
+
+class QButtonGroup;
+class QCloseEvent;
+class QComboBox;
+class QEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+class K400ControlProbe;  // the tests' view of the window's private parts
+
+class K400Control : public QWidget {
+ public:
+  explicit K400Control(QWidget* parent = nullptr);
+  ~K400Control() override;
+
+  // The load event: resets the state, opens the driver connection and makes sure that a
+  // controller of the K4 series answers. False when the program must end at once; the
+  // reason has been shown to the operator then. Call it before the window is shown.
+  bool Startup();
+
+  // True when the text of `ctlText` is a whole number, written without a decimal point,
+  // from lLow to lHigh inclusive. Otherwise gives the box the focus, selects its whole text
+  // and returns false; a disabled box is left as it is, since it cannot take the focus.
+  bool NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh);
+
+ protected:
+  // The unload event: refused while a move is being waited for; otherwise closes the
+  // driver connection and lets the window close.
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class K400ControlProbe;
+
+  // Sends one command line (a carriage return is appended). The library's result: 1 when
+  // written, 0 when not.
+  std::int16_t SendCommand(QString sCommand);
+  // Reads one reply line into sReply, each byte one character. True when the line ended
+  // with its carriage return.
+  bool ReceiveReply(QString& sReply);
+
+  // Handlers of the controls.
+  void optAxis_Click(int index);
+  void optMoveStyle_Click(int index);
+  void btnMove_MouseDown(int index);
+  void btnMove_MouseUp(int index);
+  void btnStop_Click();
+  void btnClose_Click();
+  void btnSetPosition_Click();
+  void Timer1_Timer();
+
+  void ConnectHandlers();
+
+  // Controls.
+  QPushButton* optAxis[6] = {};
+  QPushButton* btnMove[2] = {};
+  QRadioButton* optMoveStyle[3] = {};
+  QPushButton* btnClose = nullptr;
+  QPushButton* btnStop = nullptr;
+  QPushButton* btnSetPosition = nullptr;
+  QGroupBox* Frame2 = nullptr;
+  QGroupBox* Frame3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label10 = nullptr;
+  QLabel* Label11 = nullptr;
+  QLabel* Label12 = nullptr;
+  QLineEdit* txtLSpeed = nullptr;
+  QLineEdit* txtRate = nullptr;
+  QLineEdit* txtSpeed = nullptr;
+  QLineEdit* txtStep = nullptr;
+  QLineEdit* txtPosition = nullptr;
+  QLineEdit* txtStatus = nullptr;
+  QComboBox* cmbOrg = nullptr;
+  QTimer* Timer1 = nullptr;
+  QButtonGroup* optAxisGroup = nullptr;
+  QButtonGroup* optMoveStyleGroup = nullptr;
+
+  // State shared by the handlers.
+  bool bBusy = false;         // a step or origin move is being waited for
+  bool bStopRequest = false;  // STOP was pressed since the last press of a move button
+  std::int16_t iAxis = 1;     // the selected axis, 1 to 6 for X, Y, Z, U, V, W
+};
+
+#endif
