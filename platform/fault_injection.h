@@ -12,10 +12,11 @@ enum class Fault {
   kCloseHandle,  // CloseHandle releases the handle but reports failure
 };
 
-// The next call of that kind fails; later ones behave normally again.
-void FailNext(Fault fault);
+// One call of that kind fails: the next one, or the one after `letPass` calls that behave
+// normally. Later ones behave normally again.
+void FailNext(Fault fault, unsigned letPass = 0);
 
-// True, once, when FailNext armed this fault.
+// True, once, for the call that FailNext picked.
 bool TakeFault(Fault fault);
 
 }  // namespace platform

@@ -1,0 +1,226 @@
+// Finding the controller: which device Init picks, when it refuses, and what it keeps.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "case_name.h"
+#include "device_class.h"
+#include "device_registry.h"
+#include "scripted_peer.h"
+#include "sim_process.h"
+#include "stglink.h"
+
+namespace {
+
+using stglink_test::ReadThroughLink;
+using stglink_test::ScriptedPeer;
+using stglink_test::WriteThroughLink;
+
+class DiscoveryTest : public testing::Test {
+ protected:
+  // Writes `bytes` through the link and tells which of the peers got them.
+  static void ExpectReaches(ScriptedPeer& expected, ScriptedPeer& other) {
+    ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+    EXPECT_EQ(expected.Receive(6), "*IDN?\r");
+    EXPECT_EQ(other.Pending(), "");
+  }
+
+  test_support::PrivateRoot root_;
+};
+
+TEST_F(DiscoveryTest, FollowsTheControllerComingAndGoing) {
+  EXPECT_EQ(USBDrv_Init(), 0);
+  EXPECT_EQ(USBDrv_Open(), 0);
+
+  auto peer = std::make_unique<ScriptedPeer>("K450_0001");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+  EXPECT_EQ(peer->Receive(6), "*IDN?\r");
+  peer->Send("VELTRA,K450,SIM,1.0\r");
+  EXPECT_EQ(ReadThroughLink(20), "VELTRA,K450,SIM,1.0\r");
+  EXPECT_NE(USBDrv_Close(), 0);
+
+  peer.reset();
+  EXPECT_EQ(USBDrv_Init(), 0);
+  EXPECT_EQ(USBDrv_Open(), 0) << "the paths of the device that went still open";
+  EXPECT_EQ(USBDrv_Close(), 0);
+}
+
+TEST_F(DiscoveryTest, TakesTheFirstControllerByName) {
+  ScriptedPeer second("B");
+  ScriptedPeer first("A");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ExpectReaches(first, second);
+  // The read pipe is the first one's too.
+  second.Send("from B");
+  first.Send("from A");
+  EXPECT_EQ(ReadThroughLink(6), "from A");
+  USBDrv_Close();
+}
+
+TEST_F(DiscoveryTest, RepeatedInitBuildsTheSamePaths) {
+  ScriptedPeer peer("K450_0001");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+  EXPECT_EQ(peer.Receive(6), "*IDN?\r");
+  USBDrv_Close();
+}
+
+TEST_F(DiscoveryTest, InitReplacesThePathsOfAnEarlierDevice) {
+  // "AAAA..." is longer than "Y" and lists first; paths that merely grew or kept a
+  // remnant of it would not reach "Y".
+  auto earlier = std::make_unique<ScriptedPeer>("AAAAAAAAAAAAAAAAAAAAAAAA");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  earlier.reset();
+  ScriptedPeer later("Y");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+  EXPECT_EQ(later.Receive(6), "*IDN?\r");
+  USBDrv_Close();
+}
+
+// The device path is <root>/{class}/<name>; a name of the right length gives a path of
+// exactly `pathLength` characters.
+std::string NameForPathLength(const std::string& root, std::size_t pathLength) {
+  const std::size_t fixed =
+      root.size() + 1 + platform::ClassFolderName(stglink::kDeviceInterfaceClass).size() + 1;
+  return "A" + std::string(pathLength - fixed - 1, 'n');
+}
+
+struct PathLengthCase {
+  std::size_t length;
+  bool accepted;
+};
+
+void PrintTo(const PathLengthCase& tested, std::ostream* out) { *out << tested.length; }
+
+class DevicePathLengthTest : public DiscoveryTest,
+                             public testing::WithParamInterface<PathLengthCase> {};
+
+// A short-named device is found first; then a device whose path has the length under
+// test is published ahead of it. A refused path must leave the link on the first device.
+TEST_P(DevicePathLengthTest, LongestPathFitsTheBuffers) {
+  ScriptedPeer shortPath("B");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ScriptedPeer longPath(NameForPathLength(root_.Path(), GetParam().length));
+  ASSERT_EQ(longPath.Path().size(), GetParam().length);
+
+  EXPECT_EQ(USBDrv_Init(), GetParam().accepted ? 1 : 0);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ScriptedPeer& reached = GetParam().accepted ? longPath : shortPath;
+  ExpectReaches(reached, GetParam().accepted ? shortPath : longPath);
+  reached.Send("OK\r");
+  EXPECT_EQ(ReadThroughLink(3), "OK\r");
+  USBDrv_Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DevicePathLengthTest,
+                         testing::Values(PathLengthCase{248, true}, PathLengthCase{249, false}),
+                         [](const testing::TestParamInfo<PathLengthCase>& tested) {
+                           return "Path" + std::to_string(tested.param.length);
+                         });
+
+struct UnsafeRootCase {
+  const char* name;
+  // Spoils the root (a directory holding a served device); returns the root to name in the
+  // environment, or nothing when the case cannot be made here.
+  std::function<std::optional<std::string>(const std::string& root)> spoil;
+  std::function<void(const std::string& root)> mend;
+};
+
+void PrintTo(const UnsafeRootCase& tested, std::ostream* out) { *out << tested.name; }
+
+class UnsafeRootTest : public DiscoveryTest, public testing::WithParamInterface<UnsafeRootCase> {};
+
+TEST_P(UnsafeRootTest, ListsNoDevice) {
+  ScriptedPeer peer("K450_0001");
+  const std::optional<std::string> named = GetParam().spoil(root_.Path());
+  if (!named) GTEST_SKIP() << "cannot make this root here";
+  setenv("STGLINK_DEVICE_ROOT", named->c_str(), 1);
+  EXPECT_EQ(USBDrv_Init(), 0);
+  EXPECT_EQ(USBDrv_Open(), 0);
+
+  // The same device is found once the root is sound again.
+  GetParam().mend(root_.Path());
+  setenv("STGLINK_DEVICE_ROOT", root_.Path().c_str(), 1);
+  EXPECT_EQ(USBDrv_Init(), 1);
+}
+
+std::optional<std::string> SetMode(const std::string& root, mode_t mode) {
+  if (chmod(root.c_str(), mode) != 0) return std::nullopt;
+  return root;
+}
+
+void Restore(const std::string& root) { chmod(root.c_str(), 0700); }
+
+const UnsafeRootCase kUnsafeRoots[] = {
+    {"WritableByAll", [](const std::string& root) { return SetMode(root, 0777); }, Restore},
+    {"WritableByGroup", [](const std::string& root) { return SetMode(root, 0770); }, Restore},
+    {"WritableByOthers", [](const std::string& root) { return SetMode(root, 0702); }, Restore},
+    {"OwnedBySomeoneElse",
+     [](const std::string& root) -> std::optional<std::string> {
+       if (geteuid() != 0 || chown(root.c_str(), 65534, 65534) != 0) return std::nullopt;
+       return root;
+     },
+     [](const std::string& root) {
+       if (chown(root.c_str(), geteuid(), getegid()) != 0) ADD_FAILURE() << "cannot chown back";
+     }},
+    {"LinkToTheRoot",
+     [](const std::string& root) -> std::optional<std::string> {
+       const std::string link = root + ".link";
+       if (symlink(root.c_str(), link.c_str()) != 0) return std::nullopt;
+       return link;
+     },
+     [](const std::string& root) { unlink((root + ".link").c_str()); }},
+    {"NotADirectory",
+     [](const std::string& root) -> std::optional<std::string> {
+       const std::string file = root + "/plain-file";
+       std::ofstream(file) << "not a registry\n";
+       return file;
+     },
+     [](const std::string&) {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roots, UnsafeRootTest, testing::ValuesIn(kUnsafeRoots),
+                         stglink_test::CaseName());
+
+// A controller that died without taking its device away leaves the directory and its pipes
+// behind; it is not present, and a new controller can take the name over.
+TEST_F(DiscoveryTest, DirectoryOfADeadControllerIsNotPresent) {
+  test_support::SimProcess sim(K450SIM_PATH, {"--name", "K450_0001"});
+  ASSERT_TRUE(sim.Ready());
+  ASSERT_EQ(USBDrv_Init(), 1);
+  const int status = sim.Stop(SIGKILL);
+  ASSERT_NE(status, -1) << "the simulator did not end";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(std::filesystem::is_fifo(sim.DevicePath() + "/PIPE00"));
+  ASSERT_TRUE(std::filesystem::is_fifo(sim.DevicePath() + "/PIPE01"));
+
+  EXPECT_EQ(USBDrv_Init(), 0);
+  EXPECT_EQ(USBDrv_Open(), 0) << "the pipes of a dead controller opened";
+  EXPECT_EQ(USBDrv_Close(), 0);
+
+  ScriptedPeer successor("K450_0001");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+  EXPECT_EQ(successor.Receive(6), "*IDN?\r");
+  USBDrv_Close();
+}
+
+}  // namespace

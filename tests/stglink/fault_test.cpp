@@ -1,0 +1,105 @@
+// Platform calls that fail where no real device would: Init keeps what it had, Close
+// reports the close that counts.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "case_name.h"
+#include "fault_injection.h"
+#include "scripted_peer.h"
+#include "sim_process.h"
+#include "stglink.h"
+
+namespace {
+
+using platform::FailNext;
+using platform::Fault;
+using stglink_test::ReadThroughLink;
+using stglink_test::ScriptedPeer;
+using stglink_test::WriteThroughLink;
+
+class FaultTest : public testing::Test {
+ protected:
+  test_support::PrivateRoot root_;
+};
+
+struct InitFaultCase {
+  const char* name;
+  Fault fault;
+};
+
+void PrintTo(const InitFaultCase& tested, std::ostream* out) { *out << tested.name; }
+
+class InitFaultTest : public FaultTest, public testing::WithParamInterface<InitFaultCase> {};
+
+// "B" is found first; then "A" comes and lists ahead of it. An Init that fails keeps the
+// paths of "B"; one that did not fail would have moved them to "A".
+TEST_P(InitFaultTest, FailsAndKeepsThePathsItHad) {
+  ScriptedPeer earlier("B");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ScriptedPeer first("A");
+
+  FailNext(GetParam().fault);
+  EXPECT_EQ(USBDrv_Init(), 0);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+  EXPECT_EQ(earlier.Receive(6), "*IDN?\r");
+  EXPECT_EQ(first.Pending(), "");
+  ASSERT_NE(USBDrv_Close(), 0);
+
+  // The fault was the only thing in the way.
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+  EXPECT_EQ(first.Receive(6), "*IDN?\r");
+  USBDrv_Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, InitFaultTest,
+                         testing::Values(InitFaultCase{"NoDeviceSet", Fault::kClassDevs},
+                                         InitFaultCase{"NoDetailSize", Fault::kDetailSize},
+                                         InitFaultCase{"NoMemory", Fault::kHeapAlloc},
+                                         InitFaultCase{"NoDetailRecord", Fault::kDetailFetch}),
+                         stglink_test::CaseName());
+
+struct CloseFaultCase {
+  const char* name;
+  bool writePipeOpen;
+  // Which close of the Close call fails: 0 the first (the read pipe's), 1 the second.
+  unsigned failingClose;
+  bool closeSucceeds;
+};
+
+void PrintTo(const CloseFaultCase& tested, std::ostream* out) { *out << tested.name; }
+
+class CloseFaultTest : public FaultTest, public testing::WithParamInterface<CloseFaultCase> {};
+
+TEST_P(CloseFaultTest, CloseReportsTheLastCloseAndLeavesNothingOpen) {
+  ScriptedPeer peer("K450_0001");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  if (!GetParam().writePipeOpen) {
+    ASSERT_EQ(unlink(peer.FileInDevice("PIPE00").c_str()), 0);
+  }
+  ASSERT_EQ(USBDrv_Open(), GetParam().writePipeOpen ? 1 : 0);
+
+  FailNext(Fault::kCloseHandle, GetParam().failingClose);
+  EXPECT_EQ(USBDrv_Close() != 0, GetParam().closeSucceeds);
+
+  EXPECT_EQ(USBDrv_Close(), 0) << "a pipe was left open";
+  peer.Send("after\r");
+  STGLINK_DWORD count = 0xDEADBEEF;
+  char buffer[16];
+  EXPECT_EQ(USBDrv_Read(buffer, sizeof buffer, &count), 0);
+  EXPECT_EQ(USBDrv_Write("*IDN?\r", 6, &count), 0);
+  EXPECT_EQ(count, 0xDEADBEEF);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, CloseFaultTest,
+    testing::Values(CloseFaultCase{"WritePipeFailsAfterReadPipeClosed", true, 1, false},
+                    CloseFaultCase{"ReadPipeFailsThenWritePipeCloses", true, 0, true},
+                    CloseFaultCase{"OnlyReadPipeOpenAndItFails", false, 0, false}),
+    stglink_test::CaseName());
+
+}  // namespace

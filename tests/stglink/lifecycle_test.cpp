@@ -1,0 +1,99 @@
+// The library's states: what Close, the transfers and Version do outside an open link.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "case_name.h"
+#include "scripted_peer.h"
+#include "sim_process.h"
+#include "stglink.h"
+
+namespace {
+
+using stglink_test::ReadThroughLink;
+using stglink_test::ScriptedPeer;
+using stglink_test::WriteThroughLink;
+
+constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
+
+class LifecycleTest : public testing::Test {
+ protected:
+  test_support::PrivateRoot root_;
+};
+
+TEST_F(LifecycleTest, CloseReportsWhetherItClosedAnything) {
+  EXPECT_EQ(USBDrv_Close(), 0);
+
+  ScriptedPeer peer("K450_0001");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  EXPECT_EQ(USBDrv_Close(), 0) << "Init opens nothing";
+  ASSERT_EQ(USBDrv_Open(), 1);
+  EXPECT_NE(USBDrv_Close(), 0);
+  EXPECT_EQ(USBDrv_Close(), 0);
+}
+
+enum class Stage { kBeforeInit, kAfterInit, kAfterClose };
+
+struct NotOpenCase {
+  const char* name;
+  Stage stage;
+};
+
+void PrintTo(const NotOpenCase& tested, std::ostream* out) { *out << tested.name; }
+
+class TransferWithoutPipesTest : public LifecycleTest,
+                                 public testing::WithParamInterface<NotOpenCase> {};
+
+// The peer has bytes waiting and takes anything written, so a transfer that slipped through
+// to a pipe would show in the counts, the buffer or the peer.
+TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
+  ScriptedPeer peer("K450_0001");
+  if (GetParam().stage != Stage::kBeforeInit) {
+    ASSERT_EQ(USBDrv_Init(), 1);
+  }
+  if (GetParam().stage == Stage::kAfterClose) {
+    ASSERT_EQ(USBDrv_Open(), 1);
+    ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+    ASSERT_EQ(peer.Receive(6), "*IDN?\r");
+    ASSERT_NE(USBDrv_Close(), 0);
+  }
+  peer.Send("waiting bytes");
+
+  const std::string command = "Stop 0\r";
+  STGLINK_DWORD count = kUntouched;
+  EXPECT_EQ(USBDrv_Write(command.data(), static_cast<STGLINK_DWORD>(command.size()), &count), 0);
+  EXPECT_EQ(count, kUntouched);
+
+  char buffer[16];
+  std::memset(buffer, 'x', sizeof buffer);
+  count = kUntouched;
+  EXPECT_EQ(USBDrv_Read(buffer, sizeof buffer, &count), 0);
+  EXPECT_EQ(count, kUntouched);
+  count = kUntouched;
+  EXPECT_EQ(USBDrv_StatusRead(buffer, &count), 0);
+  EXPECT_EQ(count, kUntouched);
+  EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
+
+  EXPECT_EQ(peer.Pending(), "");
+  // The waiting bytes are still there for the next open.
+  USBDrv_Init();
+  ASSERT_EQ(USBDrv_Open(), 1);
+  EXPECT_EQ(ReadThroughLink(13), "waiting bytes");
+  USBDrv_Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, TransferWithoutPipesTest,
+                         testing::Values(NotOpenCase{"BeforeInit", Stage::kBeforeInit},
+                                         NotOpenCase{"BeforeOpen", Stage::kAfterInit},
+                                         NotOpenCase{"AfterClose", Stage::kAfterClose}),
+                         stglink_test::CaseName());
+
+TEST_F(LifecycleTest, VersionNeedsNoDevice) {
+  STGLINK_LONG version = 0;
+  EXPECT_EQ(USBDrv_Version(&version), 1);
+  EXPECT_EQ(version, 0x00010000);
+}
+
+}  // namespace

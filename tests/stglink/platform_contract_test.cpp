@@ -1,0 +1,123 @@
+// The stand-in platform's own promises where the library's tests do not reach them: the
+// class folder's name, the order and filter of the listing, writes that move everything or
+// end, and a publisher that will not share a device.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "device_class.h"
+#include "device_publisher.h"
+#include "device_registry.h"
+#include "scripted_peer.h"
+#include "sim_process.h"
+#include "stglink.h"
+#include "windows_api.h"
+
+namespace {
+
+using stglink_test::kGenerousBound;
+using stglink_test::ScriptedPeer;
+
+class PlatformTest : public testing::Test {
+ protected:
+  std::string ClassFolder() const {
+    return root_.Path() + "/" + platform::ClassFolderName(stglink::kDeviceInterfaceClass);
+  }
+  test_support::PrivateRoot root_;
+};
+
+TEST(ClassFolderNameTest, IsWrittenAsInTheRegistry) {
+  const GUID padded = {
+      0x0A0B0C0D, 0x000E, 0x00AB, {0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67, 0x89, 0x0A}};
+  EXPECT_EQ(platform::ClassFolderName(padded), "{0A0B0C0D-000E-00AB-CDEF-01234567890A}");
+  const GUID lowerHexDigits = {
+      0xabcdef12, 0xfedc, 0xba98, {0xff, 0xee, 0xdd, 0xcc, 0xbb, 0xaa, 0x99, 0x88}};
+  EXPECT_EQ(platform::ClassFolderName(lowerHexDigits), "{ABCDEF12-FEDC-BA98-FFEE-DDCCBBAA9988}");
+}
+
+TEST_F(PlatformTest, ListsDeviceDirectoriesByNameAndPresentOnesOnRequest) {
+  std::vector<std::unique_ptr<ScriptedPeer>> served;
+  for (const char* name : {"b", "\xC3\xA9", "B", "a", "_", "A1", "A"}) {
+    served.push_back(std::make_unique<ScriptedPeer>(name));
+  }
+  // Left behind with no publisher, and things that are no device directory at all.
+  std::filesystem::create_directory(ClassFolder() + "/A0");
+  std::ofstream(ClassFolder() + "/A00") << "a file\n";
+  std::filesystem::create_directory_symlink(ClassFolder() + "/a", ClassFolder() + "/A000");
+
+  std::vector<std::string> present;
+  for (const char* name : {"A", "A1", "B", "_", "a", "b", "\xC3\xA9"}) {
+    present.push_back(ClassFolder() + "/" + name);
+  }
+  EXPECT_EQ(platform::ListDevices(stglink::kDeviceInterfaceClass, true), present);
+
+  std::vector<std::string> all = present;
+  all.insert(all.begin() + 1, ClassFolder() + "/A0");
+  EXPECT_EQ(platform::ListDevices(stglink::kDeviceInterfaceClass, false), all);
+
+  const GUID otherClass = {0x1, 0x2, 0x3, {4, 5, 6, 7, 8, 9, 10, 11}};
+  EXPECT_TRUE(platform::ListDevices(otherClass, false).empty());
+}
+
+TEST_F(PlatformTest, DeviceIsServedByOnePublisherAtATime) {
+  ScriptedPeer peer("K450_0001");
+  std::string error;
+  EXPECT_EQ(platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, "K450_0001", error),
+            nullptr);
+  EXPECT_NE(error, "");
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b"}) {
+    error.clear();
+    EXPECT_EQ(platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, bad, error),
+              nullptr)
+        << bad;
+    EXPECT_NE(error, "") << bad;
+  }
+}
+
+// More than the pipe can hold, so the write must wait for the controller to take bytes.
+constexpr std::size_t kLargeTransfer = 4 * 1024 * 1024;
+
+TEST_F(PlatformTest, WriteMovesAllItsBytesWhileTheControllerReads) {
+  ScriptedPeer peer("K450_0001");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  std::string bytes(kLargeTransfer, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+
+  auto received = std::async(std::launch::async, [&] { return peer.Receive(bytes.size()); });
+  STGLINK_DWORD written = 0;
+  EXPECT_NE(USBDrv_Write(bytes.data(), static_cast<STGLINK_DWORD>(bytes.size()), &written), 0);
+  EXPECT_EQ(written, bytes.size());
+  ASSERT_EQ(received.wait_for(kGenerousBound), std::future_status::ready);
+  EXPECT_TRUE(received.get() == bytes) << "the bytes arrived changed";
+  USBDrv_Close();
+}
+
+TEST_F(PlatformTest, WriteThatFindsNoRoomFailsInsteadOfHanging) {
+  ScriptedPeer peer("K450_0001");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  const std::string bytes(kLargeTransfer, 'w');
+
+  auto pending = std::async(std::launch::async, [&] {
+    STGLINK_DWORD written = 0xDEADBEEF;
+    const STGLINK_LONG result =
+        USBDrv_Write(bytes.data(), static_cast<STGLINK_DWORD>(bytes.size()), &written);
+    return std::make_pair(result, written);
+  });
+  ASSERT_EQ(pending.wait_for(kGenerousBound), std::future_status::ready) << "the write hangs";
+  const auto [result, written] = pending.get();
+  EXPECT_EQ(result, 0);
+  EXPECT_GT(written, 0u) << "the pipe took nothing";
+  EXPECT_LT(written, bytes.size());
+  EXPECT_EQ(peer.Pending().size(), written) << "the count is not what moved";
+  USBDrv_Close();
+}
+
+}  // namespace
