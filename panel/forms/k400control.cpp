@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,12 @@ K400Control::K400Control(QWidget* parent) : QWidget(parent) {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setAttribute(Qt::WA_QuitOnClose, true);
   setWindowTitle(QString::fromLatin1(forms::kK400ControlCaption));
+  // The captions are sized for the dialog font, 8 points of a narrow sans serif.
+  QFont font = this->font();
+  font.setFamilies({QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Tahoma"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  font.setPointSize(forms::kK400ControlFontPoints);
+  setFont(font);
   setFixedSize(forms::TwipsToPixels(forms::kK400ControlWidthTwips),
                forms::TwipsToPixels(forms::kK400ControlHeightTwips));
 
