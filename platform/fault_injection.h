@@ -12,11 +12,10 @@ enum class Fault {
   kCloseHandle,  // CloseHandle releases the handle but reports failure
 };
 
-// One call of that kind fails: the next one, or the one after `letPass` calls that behave
-// normally. Later ones behave normally again.
-void FailNext(Fault fault, unsigned letPass = 0);
+// The next call of that kind fails; later ones behave normally again.
+void FailNext(Fault fault);
 
-// True, once, for the call that FailNext picked.
+// True, once, when FailNext armed this fault.
 bool TakeFault(Fault fault);
 
 }  // namespace platform

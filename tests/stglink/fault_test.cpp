@@ -1,7 +1,9 @@
 // Platform calls that fail where no real device would: Init keeps what it had, Close
 // reports the close that counts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -63,11 +65,27 @@ INSTANTIATE_TEST_SUITE_P(Faults, InitFaultTest,
                                          InitFaultCase{"NoDetailRecord", Fault::kDetailFetch}),
                          stglink_test::CaseName());
 
+// The library's own descriptor of a pipe: the one open on `fifo` that is not the peer's.
+int HostDescriptorOf(const std::string& fifo, int peerDescriptor) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code unreadable;
+    const auto target = std::filesystem::read_symlink(entry.path(), unreadable);
+    const int fd = std::stoi(entry.path().filename().string());
+    if (!unreadable && target == fifo && fd != peerDescriptor) return fd;
+  }
+  return -1;
+}
+
+enum class Failure {
+  kReadPipeCloseHook,  // the platform's fault hook fails the next close
+  kReadPipeGone,       // the read pipe's descriptor was released behind the library's back
+  kWritePipeGone,      // the same for the write pipe
+};
+
 struct CloseFaultCase {
   const char* name;
   bool writePipeOpen;
-  // Which close of the Close call fails: 0 the first (the read pipe's), 1 the second.
-  unsigned failingClose;
+  Failure failure;
   bool closeSucceeds;
 };
 
@@ -83,7 +101,20 @@ TEST_P(CloseFaultTest, CloseReportsTheLastCloseAndLeavesNothingOpen) {
   }
   ASSERT_EQ(USBDrv_Open(), GetParam().writePipeOpen ? 1 : 0);
 
-  FailNext(Fault::kCloseHandle, GetParam().failingClose);
+  switch (GetParam().failure) {
+    case Failure::kReadPipeCloseHook:
+      FailNext(Fault::kCloseHandle);
+      break;
+    case Failure::kReadPipeGone:
+    case Failure::kWritePipeGone: {
+      const bool readPipe = GetParam().failure == Failure::kReadPipeGone;
+      const int fd = HostDescriptorOf(peer.FileInDevice(readPipe ? "PIPE01" : "PIPE00"),
+                                      readPipe ? peer.ReplyFd() : peer.CommandFd());
+      ASSERT_GE(fd, 0) << "the library's descriptor of the pipe is not to be found";
+      ASSERT_EQ(close(fd), 0);
+      break;
+    }
+  }
   EXPECT_EQ(USBDrv_Close() != 0, GetParam().closeSucceeds);
 
   EXPECT_EQ(USBDrv_Close(), 0) << "a pipe was left open";
@@ -95,11 +126,14 @@ TEST_P(CloseFaultTest, CloseReportsTheLastCloseAndLeavesNothingOpen) {
   EXPECT_EQ(count, 0xDEADBEEF);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Closes, CloseFaultTest,
-    testing::Values(CloseFaultCase{"WritePipeFailsAfterReadPipeClosed", true, 1, false},
-                    CloseFaultCase{"ReadPipeFailsThenWritePipeCloses", true, 0, true},
-                    CloseFaultCase{"OnlyReadPipeOpenAndItFails", false, 0, false}),
-    stglink_test::CaseName());
+// With both pipes open the write pipe's close decides, whatever became of the read pipe's.
+INSTANTIATE_TEST_SUITE_P(Closes, CloseFaultTest,
+                         testing::Values(CloseFaultCase{"WritePipeFailsAfterReadPipeClosed", true,
+                                                        Failure::kWritePipeGone, false},
+                                         CloseFaultCase{"ReadPipeFailsThenWritePipeCloses", true,
+                                                        Failure::kReadPipeGone, true},
+                                         CloseFaultCase{"OnlyReadPipeOpenAndItFails", false,
+                                                        Failure::kReadPipeCloseHook, false}),
+                         stglink_test::CaseName());
 
 }  // namespace

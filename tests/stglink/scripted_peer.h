@@ -21,6 +21,9 @@ class ScriptedPeer {
   explicit ScriptedPeer(const std::string& name);
 
   const std::string& Path() const { return device_->Path(); }
+  // The controller's ends of the pipes: what the host writes, and what it reads.
+  int CommandFd() const { return device_->CommandFd(); }
+  int ReplyFd() const { return device_->ReplyFd(); }
   // The device directory's entry `file` (a pipe or the presence file).
   std::string FileInDevice(const char* file) const { return Path() + "/" + file; }
 
