@@ -1,0 +1,20 @@
+// A test that runs against the fake libstglink.so with its own script, log and root.
+#ifndef TESTS_LINK_FAKE_LIBRARY_TEST_H
+#define TESTS_LINK_FAKE_LIBRARY_TEST_H
+
+#include <gtest/gtest.h>
+
+#include "fake_library.h"
+#include "scratch_directory.h"
+
+namespace link_test {
+
+class FakeLibraryTest : public ::testing::Test {
+ protected:
+  ScratchDirectory scratch_;
+  FakeLibrary fake_{scratch_};
+};
+
+}  // namespace link_test
+
+#endif

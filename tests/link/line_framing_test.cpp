@@ -1,0 +1,149 @@
+// Line framing against a scripted controller on real FIFOs, through the real
+// libstglink.so that def_usb loads from beside this program.
+#include "line_framing.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "case_name.h"
+#include "def_usb.h"
+#include "scratch_directory.h"
+#include "scripted_peer.h"
+
+namespace {
+
+using link_test::ScratchDirectory;
+using link_test::ScriptedPeer;
+
+class FramingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(def_usb::USBDrv_Init(), 0);
+    ASSERT_NE(def_usb::USBDrv_Open(), 0);
+  }
+  void TearDown() override {
+    def_usb::USBDrv_Close();
+    if (peerThread_.joinable()) peerThread_.join();
+  }
+
+  // Sends the pieces from a thread, each once the host has read the one before.
+  void SendPieces(std::vector<std::string> pieces) {
+    peerThread_ = std::thread([this, pieces = std::move(pieces)] {
+      for (const std::string& piece : pieces) {
+        if (!peer_.SendPiece(piece)) return;
+      }
+    });
+  }
+
+  ScratchDirectory scratch_;
+  ScriptedPeer peer_;
+  std::thread peerThread_;
+};
+
+struct Reply {
+  bool complete;
+  std::string line;
+};
+
+struct ReceiveCase {
+  const char* name;
+  std::vector<std::string> pieces;
+  std::vector<Reply> replies;  // of successive ReceiveLine calls
+};
+
+class ReceiveTest : public FramingTest, public ::testing::WithParamInterface<ReceiveCase> {};
+
+TEST_P(ReceiveTest, ReadsRepliesInOrder) {
+  SendPieces(GetParam().pieces);
+  for (const Reply& expected : GetParam().replies) {
+    std::string reply = "left over";
+    EXPECT_EQ(line_framing::ReceiveLine(reply), expected.complete);
+    EXPECT_EQ(reply, expected.line);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReceiveTest,
+    ::testing::Values(
+        ReceiveCase{"ThreeLettersThenCarriageReturn", {"abc\r"}, {{true, "abc"}}},
+        ReceiveCase{"CarriageReturnFirst", {"\r"}, {{true, ""}}},
+        ReceiveCase{
+            "SeveralReadsJoinedInOrder", {"VEL", "TRA,", "K4", "50\r"}, {{true, "VELTRA,K450"}}},
+        ReceiveCase{"BytesAfterCarriageReturnLost", {"12\r34", "5\r"}, {{true, "12"}, {true, "5"}}},
+        ReceiveCase{"LineFeedBeforeCarriageReturnStays", {"a\nb\r"}, {{true, "a\nb"}}},
+        ReceiveCase{
+            "LineFeedAfterCarriageReturnDropped", {"x\r\n", "y\r"}, {{true, "x"}, {true, "y"}}},
+        ReceiveCase{
+            "LineFeedInLaterReadBeginsNextReply", {"x\r", "\ny\r"}, {{true, "x"}, {true, "\ny"}}},
+        ReceiveCase{"AllByteValuesButCarriageReturnKept",
+                    {std::string("\x01\t\x7f\xff\x80 ", 6), std::string("\0z\r", 3)},
+                    {{true, std::string("\x01\t\x7f\xff\x80 \0z", 8)}}}),
+    link_test::CaseName());
+
+// A controller that keeps sending without ever ending the line: the call ends once a read
+// completes after the deadline, and nothing sent is lost between the reply and the pipe.
+TEST_F(FramingTest, EndlessLineEndsAfterDeadlineKeepingEveryByte) {
+  std::atomic<bool> stop{false};
+  std::string sent;
+  peerThread_ = std::thread([this, &stop, &sent] {
+    for (int i = 0; !stop.load(); ++i) {
+      const std::string piece(1, static_cast<char>('a' + i % 26));
+      if (!peer_.Send(piece)) return;
+      sent += piece;
+      peer_.WaitConsumed(&stop);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  std::string reply;
+  const bool complete = line_framing::ReceiveLine(reply);
+  stop = true;
+  peerThread_.join();
+
+  EXPECT_FALSE(complete);
+  EXPECT_GE(reply.size(), 2u) << "the call ended after its first read";
+  EXPECT_EQ(reply + peer_.TakeUnread(), sent);
+}
+
+// Once the device is gone the next read fails at once; what came before stays.
+TEST_F(FramingTest, FailedReadEndsWithWhatArrived) {
+  peerThread_ = std::thread([this] {
+    if (peer_.SendPiece("ab")) peer_.Unpublish();
+  });
+  std::string reply;
+  EXPECT_FALSE(line_framing::ReceiveLine(reply));
+  EXPECT_EQ(reply, "ab");
+}
+
+struct SendCase {
+  const char* name;
+  std::string line;
+  std::string bytes;
+};
+
+class SendTest : public FramingTest, public ::testing::WithParamInterface<SendCase> {};
+
+TEST_P(SendTest, WritesLineAndCarriageReturn) {
+  EXPECT_EQ(line_framing::SendLine(GetParam().line), 1);
+  EXPECT_EQ(peer_.TakeCommands(), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SendTest,
+                         ::testing::Values(SendCase{"EmptyCommandIsOneCarriageReturn", "", "\r"},
+                                           SendCase{"Identity", "*IDN?", "*IDN?\r"},
+                                           SendCase{"MotionQuery", "MotionAll?", "MotionAll?\r"},
+                                           SendCase{"LongerThanOneReadPiece", std::string(300, 'x'),
+                                                    std::string(300, 'x') + "\r"}),
+                         link_test::CaseName());
+
+TEST_F(FramingTest, SendWithoutOpenPipeGivesZero) {
+  def_usb::USBDrv_Close();
+  EXPECT_EQ(line_framing::SendLine("*IDN?"), 0);
+  EXPECT_EQ(peer_.TakeCommands(), "");
+}
+
+}  // namespace
