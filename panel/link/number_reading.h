@@ -10,11 +10,12 @@ namespace number_reading {
 // Drops every blank, tab and line feed, then reads an optional sign, digits with at
 // most one decimal point (always "."), and an optional exponent (E or D in either case,
 // optional sign, digits); stops at the first character that cannot continue the number.
-// 0 when no digit can be read.
+// 0 when no digit can be read. A value beyond the largest double gives ±infinity, one
+// below the smallest ±0.
 double ParseNumber(std::string_view text);
 
-// Rounds to the nearest integer, halves to even. (Out-of-range behaviour: documented
-// beside the implementation.)
+// Rounds to the nearest integer, halves to even. A value beyond the type's range gives
+// the nearest limit (±infinity included); NaN gives 0.
 std::int32_t RoundToLong(double value);
 std::int16_t RoundToInteger(double value);
 
