@@ -1,9 +1,11 @@
 #include "k400control.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -112,6 +114,9 @@ void K400Control::ConnectHandlers() {
           [this](int id) { optMoveStyle_Click(id); });
   // The move buttons act on the mouse alone, any mouse button; see eventFilter.
   for (QPushButton* button : btnMove) button->installEventFilter(this);
+  // The Tab key enters a group of option buttons at its selected member; see eventFilter.
+  for (QAbstractButton* option : optAxisGroup->buttons()) option->installEventFilter(this);
+  for (QAbstractButton* option : optMoveStyleGroup->buttons()) option->installEventFilter(this);
   connect(btnStop, &QPushButton::clicked, this, [this] { btnStop_Click(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
   connect(btnSetPosition, &QPushButton::clicked, this, [this] { btnSetPosition_Click(); });
@@ -119,6 +124,18 @@ void K400Control::ConnectHandlers() {
 }
 
 bool K400Control::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    // A group of option buttons is one tab stop, its selected member, as in the platform's
+    // own dialogs; the arrow keys move within the group.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    auto* option = qobject_cast<QAbstractButton*>(watched);
+    if (option != nullptr && option->group() != nullptr && !option->isChecked() &&
+        (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+      if (QAbstractButton* selected = option->group()->checkedButton()) {
+        selected->setFocus(reason);
+      }
+    }
+  }
   for (int index = 0; index < 2; ++index) {
     if (watched != btnMove[index]) continue;
     switch (event->type()) {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# stgpanel in a real X window (Xvfb) against a real k450sim: the window appears with its
+# client size, a close request as from the close box ends the program with status 0, and
+# the simulator received the identity query.
+# Usage: panel_smoke_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
+set -euo pipefail
+source "$(dirname "$0")/x11_session.sh"
+panel=$1 sim=$2 closer=$3
+
+work=$(mktemp -d)
+chmod 700 "$work"
+panel_pid='' sim_pid='' XVFB_PID=''
+trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
+
+start_xvfb "$work"
+export STGLINK_DEVICE_ROOT="$work/root"
+"$sim" --log "$work/sim.log" >"$work/sim.out" 2>"$work/sim.err" &
+sim_pid=$!
+wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
+
+QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
+panel_pid=$!
+id=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
+  fail "no window appeared: $(cat "$work/panel.log")"
+info=$(xwininfo -id "$id")
+grep -q '^  Width: 450$' <<<"$info" || fail "client width is not 450: $info"
+grep -q '^  Height: 256$' <<<"$info" || fail "client height is not 256: $info"
+
+"$closer" "$id" || fail "the close request could not be sent"
+await_exit "$panel_pid" 20
+panel_pid=''
+[[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
+grep -q ' < \*IDN?$' "$work/sim.log" || fail "k450sim saw no identity query: $(cat "$work/sim.log")"
+echo "PASS: window $id 450x256, closed on request, status 0, identity query logged"
