@@ -19,7 +19,7 @@ if(_missing)
   message(FATAL_ERROR
     "STGPANEL_WINDOWS_CHECKS is ON, but these were not found: ${_missing}.\n"
     "Install the Debian packages:\n"
-    "  apt-get install g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine\n"
+    "  apt-get install g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64\n"
     "or configure with -DSTGPANEL_WINDOWS_CHECKS=OFF.")
 endif()
 
