@@ -34,7 +34,8 @@ TEST_F(LifecycleTest, CloseReportsWhetherItClosedAnything) {
   EXPECT_EQ(USBDrv_Close(), 0);
 }
 
-enum class Stage { kBeforeInit, kAfterInit, kAfterClose };
+// kInitWhileOpen: a second Init with both pipes open leaves them open but out of reach.
+enum class Stage { kBeforeInit, kAfterInit, kAfterClose, kInitWhileOpen };
 
 struct NotOpenCase {
   const char* name;
@@ -59,6 +60,10 @@ TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
     ASSERT_EQ(peer.Receive(6), "*IDN?\r");
     ASSERT_NE(USBDrv_Close(), 0);
   }
+  if (GetParam().stage == Stage::kInitWhileOpen) {
+    ASSERT_EQ(USBDrv_Open(), 1);
+    ASSERT_EQ(USBDrv_Init(), 1);
+  }
   peer.Send("waiting bytes");
 
   const std::string command = "Stop 0\r";
@@ -77,6 +82,7 @@ TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
   EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
 
   EXPECT_EQ(peer.Pending(), "");
+  EXPECT_EQ(USBDrv_Close(), 0) << "the library still held a pipe";
   // The waiting bytes are still there for the next open.
   USBDrv_Init();
   ASSERT_EQ(USBDrv_Open(), 1);
@@ -87,7 +93,8 @@ TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
 INSTANTIATE_TEST_SUITE_P(Stages, TransferWithoutPipesTest,
                          testing::Values(NotOpenCase{"BeforeInit", Stage::kBeforeInit},
                                          NotOpenCase{"BeforeOpen", Stage::kAfterInit},
-                                         NotOpenCase{"AfterClose", Stage::kAfterClose}),
+                                         NotOpenCase{"AfterClose", Stage::kAfterClose},
+                                         NotOpenCase{"AfterInitWhileOpen", Stage::kInitWhileOpen}),
                          stglink_test::CaseName());
 
 TEST_F(LifecycleTest, VersionNeedsNoDevice) {

@@ -21,8 +21,8 @@
 
 namespace {
 
-using stglink_test::kGenerousBound;
 using stglink_test::ScriptedPeer;
+using stglink_test::WaitWithinBound;
 
 class PlatformTest : public testing::Test {
  protected:
@@ -94,7 +94,6 @@ TEST_F(PlatformTest, WriteMovesAllItsBytesWhileTheControllerReads) {
   STGLINK_DWORD written = 0;
   EXPECT_NE(USBDrv_Write(bytes.data(), static_cast<STGLINK_DWORD>(bytes.size()), &written), 0);
   EXPECT_EQ(written, bytes.size());
-  ASSERT_EQ(received.wait_for(kGenerousBound), std::future_status::ready);
   EXPECT_TRUE(received.get() == bytes) << "the bytes arrived changed";
   USBDrv_Close();
 }
@@ -111,8 +110,7 @@ TEST_F(PlatformTest, WriteThatFindsNoRoomFailsInsteadOfHanging) {
         USBDrv_Write(bytes.data(), static_cast<STGLINK_DWORD>(bytes.size()), &written);
     return std::make_pair(result, written);
   });
-  ASSERT_EQ(pending.wait_for(kGenerousBound), std::future_status::ready) << "the write hangs";
-  const auto [result, written] = pending.get();
+  const auto [result, written] = WaitWithinBound(pending, "the write hangs");
   EXPECT_EQ(result, 0);
   EXPECT_GT(written, 0u) << "the pipe took nothing";
   EXPECT_LT(written, bytes.size());

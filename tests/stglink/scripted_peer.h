@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +48,18 @@ class ScriptedPeer {
 bool WriteThroughLink(std::string_view bytes);
 // Reads through USBDrv_Read until `count` bytes came or a read fails; returns what came.
 std::string ReadThroughLink(std::size_t count);
+
+// The result of a call running on another thread, waited for up to the generous bound. A
+// call that has not ended by then hangs; it cannot be abandoned safely, so the test process
+// ends at once with `what` as its report.
+template <typename Result>
+Result WaitWithinBound(std::future<Result>& pending, const char* what) {
+  if (pending.wait_for(kGenerousBound) != std::future_status::ready) {
+    std::fprintf(stderr, "%s\n", what);
+    std::_Exit(EXIT_FAILURE);
+  }
+  return pending.get();
+}
 
 }  // namespace stglink_test
 

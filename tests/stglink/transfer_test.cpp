@@ -21,6 +21,7 @@ namespace {
 using stglink_test::kGenerousBound;
 using stglink_test::ReadThroughLink;
 using stglink_test::ScriptedPeer;
+using stglink_test::WaitWithinBound;
 using stglink_test::WriteThroughLink;
 
 constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
@@ -93,8 +94,7 @@ TEST_F(TransferTest, ReadWithNothingComingFailsAfterTheDriversTimeOut) {
   ASSERT_EQ(USBDrv_Open(), 1);
 
   auto pending = std::async(std::launch::async, [] { return ReadOnce(256); });
-  ASSERT_EQ(pending.wait_for(kGenerousBound), std::future_status::ready) << "the read hangs";
-  const ReadOutcome outcome = pending.get();
+  const ReadOutcome outcome = WaitWithinBound(pending, "the read hangs");
   EXPECT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.error, ERROR_SEM_TIMEOUT);
   EXPECT_EQ(outcome.count, 0u);
@@ -143,8 +143,7 @@ TEST_F(TransferTest, ControllerGoingAwayEndsAWaitingRead) {
   unplugging = true;
   peer.Unpublish();
 
-  ASSERT_EQ(pending.wait_for(kGenerousBound), std::future_status::ready) << "the read hangs";
-  const ReadOutcome outcome = pending.get();
+  const ReadOutcome outcome = WaitWithinBound(pending, "the read hangs");
   EXPECT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.error, ERROR_DEVICE_NOT_CONNECTED) << "the read ran into its time-out";
 
