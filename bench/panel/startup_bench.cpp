@@ -1,0 +1,185 @@
+// The panel's start-up to a shown window against a minimal Qt Widgets program that shows
+// an empty window, each sample in a fresh process (offscreen platform), with the peak
+// memory of each process from wait4. The panel starts against a real k450sim.
+// After the runs, a summary gives the medians and the panel's ratios to the minimal
+// program (aims: time within 1.3x, peak memory within 1.2x), and to the same empty window
+// with one caption, which shows what the toolkit's text machinery alone costs.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string kProbe = STARTUP_PROBE_PATH;
+const std::string kSim = K450SIM_PATH;
+constexpr int kReadyBoundMs = 20000;
+
+struct Samples {
+  std::vector<double> seconds;
+  std::vector<double> peakKiB;
+};
+std::map<std::string, Samples> samples;
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+pid_t Spawn(const std::vector<std::string>& words, int readyFd, int stdoutFd) {
+  std::vector<std::string> copy = words;
+  std::vector<char*> argv;
+  for (std::string& word : copy) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (readyFd >= 0) posix_spawn_file_actions_adddup2(&actions, readyFd, 3);
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) throw std::runtime_error("cannot start " + words[0]);
+  return pid;
+}
+
+// Waits for one byte on `fd` within the bound.
+bool AwaitByte(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  if (poll(&entry, 1, kReadyBoundMs) <= 0) return false;
+  char byte = 0;
+  return read(fd, &byte, 1) == 1;
+}
+
+// A simulated controller on a private device root for the whole run.
+class Controller {
+ public:
+  Controller() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stgbench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    setenv("STGLINK_DEVICE_ROOT", root_.c_str(), 1);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    pid_ = Spawn({kSim}, -1, out[1]);
+    close(out[1]);
+    char c = 0;
+    bool ready = false;
+    pollfd entry{out[0], POLLIN, 0};
+    while (poll(&entry, 1, kReadyBoundMs) > 0 && read(out[0], &c, 1) == 1) {
+      if (c == '\n') {
+        ready = true;
+        break;
+      }
+    }
+    close(out[0]);
+    if (!ready) throw std::runtime_error("k450sim did not become ready");
+  }
+  Controller(const Controller&) = delete;
+  Controller& operator=(const Controller&) = delete;
+  ~Controller() {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+ private:
+  std::string root_;
+  pid_t pid_ = -1;
+};
+
+void StartupToShownWindow(benchmark::State& state, const std::string& mode) {
+  Samples& mine = samples[mode];
+  for (auto _ : state) {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+      state.SkipWithError("pipe2 failed");
+      break;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = Spawn({kProbe, mode}, ready[1], -1);
+    close(ready[1]);
+    const bool shown = AwaitByte(ready[0]);
+    const auto end = std::chrono::steady_clock::now();
+    close(ready[0]);
+    if (!shown) kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the probe did not show its window");
+      break;
+    }
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    mine.seconds.push_back(seconds);
+    mine.peakKiB.push_back(static_cast<double>(usage.ru_maxrss));
+  }
+  state.counters["peak_rss_KiB"] = Median(mine.peakKiB);
+}
+
+void PrintSummary() {
+  const Samples& panel = samples["panel"];
+  if (panel.seconds.empty()) return;
+  const double panelTime = Median(panel.seconds) * 1e3;
+  const double panelPeak = Median(panel.peakKiB) / 1024;
+  std::printf("\nStart-up to a shown window, medians of fresh processes:\n");
+  std::printf("  %-6s %8.1f ms  peak %6.1f MiB  (%zu samples)\n", "panel", panelTime, panelPeak,
+              panel.seconds.size());
+  for (const char* reference : {"empty", "label"}) {
+    const Samples& other = samples[reference];
+    if (other.seconds.empty()) continue;
+    const double time = Median(other.seconds) * 1e3;
+    const double peak = Median(other.peakKiB) / 1024;
+    std::printf(
+        "  %-6s %8.1f ms  peak %6.1f MiB  (%zu samples)  panel/%s: time %.2fx, peak %.2fx\n",
+        reference, time, peak, other.seconds.size(), reference, panelTime / time, panelPeak / peak);
+  }
+  const Samples& empty = samples["empty"];
+  if (empty.seconds.empty()) return;
+  const double timeRatio = panelTime / (Median(empty.seconds) * 1e3);
+  const double peakRatio = panelPeak / (Median(empty.peakKiB) / 1024);
+  std::printf(
+      "  against the empty window: time %.2fx (aim 1.30x) %s, peak memory %.2fx (aim 1.20x) %s\n",
+      timeRatio, timeRatio <= 1.3 ? "within" : "OVER", peakRatio,
+      peakRatio <= 1.2 ? "within" : "OVER");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Controller controller;
+  for (const char* mode : {"panel", "empty", "label"}) {
+    benchmark::RegisterBenchmark((std::string("StartupToShownWindow/") + mode).c_str(),
+                                 StartupToShownWindow, std::string(mode))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintSummary();
+  return 0;
+}

@@ -1,0 +1,57 @@
+// One sample of a start-up, run in a fresh process by the start-up benchmark:
+//   startup_probe panel   the panel's main window: constructed, started against the
+//                         controller, shown
+//   startup_probe empty   a minimal Qt Widgets program: an empty window of the same size
+//   startup_probe label   the same window with one caption: what showing any text costs
+// When the window is exposed on screen the probe writes one byte to file descriptor 3 and
+// ends. Exit status 0 on success, 1 when the start-up refused, 2 on a usage error, 3 when
+// the window was not exposed within 20 s.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+#include <string_view>
+
+#include "k400control.h"
+
+namespace {
+
+constexpr int kReadyFd = 3;
+constexpr qint64 kExposeBoundMs = 20000;
+
+bool WaitUntilExposed(QWidget& window) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < kExposeBoundMs) {
+    if (window.windowHandle() != nullptr && window.windowHandle()->isExposed()) return true;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::string_view mode = argv[1];
+  if (mode != "panel" && mode != "empty" && mode != "label") return 2;
+  QApplication application(argc, argv);
+  std::unique_ptr<QWidget> window;
+  if (mode == "panel") {
+    auto control = std::make_unique<K400Control>();
+    if (!control->Startup()) return 1;
+    window = std::move(control);
+  } else {
+    window = std::make_unique<QWidget>();
+    window->setFixedSize(450, 256);
+    if (mode == "label") new QLabel(QStringLiteral("K450Controller sample program"), window.get());
+  }
+  window->show();
+  if (!WaitUntilExposed(*window)) return 3;
+  const char ready = 'x';
+  return write(kReadyFd, &ready, 1) == 1 ? 0 : 2;
+}
