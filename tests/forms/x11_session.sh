@@ -58,11 +58,18 @@ await_exit() {
   wait "$pid" || EXIT_STATUS=$?
 }
 
-# stop PID...: ends what the test started and still runs.
+# stop PID...: ends what the test started and still runs (SIGTERM, after 10 s SIGKILL).
 stop() {
-  local pid
+  local pid tries
   for pid in "$@"; do
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || continue
+    for ((tries = 100; tries > 0; tries--)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
   return 0
 }
