@@ -17,10 +17,11 @@ readonly preset=debug
 readonly bin=build/$preset/bin
 readonly bound=20 # seconds for every wait
 
-# Configuring the debug preset needs the test and Windows-check tools as well.
+# Configuring the debug preset needs the test and Windows-check tools as well; the window's
+# captions are sized for a narrow sans serif (Liberation Sans stands in for Arial).
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
-          libx11-dev xvfb xauth x11-utils imagemagick)
+          libx11-dev xvfb xauth x11-utils imagemagick fonts-liberation)
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <iostream>
 
 #include "program.h"
 
@@ -23,7 +24,7 @@ SeenBox ProgramBox(const char* text) {
           QMessageBox::Ok};
 }
 
-MessageBoxAnswerer::MessageBoxAnswerer() {
+MessageBoxAnswerer::MessageBoxAnswerer(bool echo) : echo_(echo) {
   poll_.setInterval(10);
   QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
   poll_.start();
@@ -33,6 +34,7 @@ void MessageBoxAnswerer::Answer() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (box == nullptr || !box->isVisible()) return;
   boxes_.push_back({box->windowTitle(), box->icon(), box->text(), box->standardButtons()});
+  if (echo_) std::cerr << "box " << boxes_.back() << std::endl;
   if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
     ok->click();
   } else {

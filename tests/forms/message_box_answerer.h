@@ -29,7 +29,9 @@ SeenBox ProgramBox(const char* text);
 
 class MessageBoxAnswerer {
  public:
-  MessageBoxAnswerer();
+  // With `echo`, each box is also written to standard error as it is answered (for a
+  // program that ends before the test can look at what was recorded).
+  explicit MessageBoxAnswerer(bool echo = false);
   MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
   MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
 
@@ -38,6 +40,7 @@ class MessageBoxAnswerer {
  private:
   void Answer();
 
+  const bool echo_;
   QTimer poll_;
   std::vector<SeenBox> boxes_;
 };
