@@ -220,8 +220,8 @@ bool K400Control::ReceiveReply(QString& sReply) {
   return whole;
 }
 
-// Axis selection, the move styles and motion, the display refresh and the position
-// setting come with their own handlers' bodies.
+// Wired to their controls; what they do arrives with the axis selection and display
+// refresh, the motion operations and the position setting.
 void K400Control::optAxis_Click(int /*index*/) {}
 void K400Control::optMoveStyle_Click(int /*index*/) {}
 void K400Control::btnMove_MouseDown(int /*index*/) {}
