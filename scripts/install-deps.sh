@@ -1,30 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running or testing needs, when missing.
-# Usage: scripts/install-deps.sh run|test
+# Installs the Debian packages that building, running and testing need, when missing
+# (apt-get, through sudo unless run as root). Both of the README's commands call it: the
+# build they share configures the tests too, with the Windows cross-builds and the
+# real-window checks.
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev)
-run=(xvfb xauth x11-utils imagemagick)
-test=(libgtest-dev libgmock-dev libbenchmark-dev
-      g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
-      binutils-mingw-w64-x86-64 wine wine64)
-
-case "${1:-}" in
-  run) wanted=("${build[@]}" "${run[@]}") ;;
-  test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
-esac
+packages=(
+  cmake ninja-build g++ pkg-config          # the build
+  qt6-base-dev fonts-liberation             # the panel; its captions are sized for a narrow sans
+  libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64  # STGLINK.DLL and Wine
+  libx11-dev xvfb xauth x11-utils imagemagick  # a real window on a virtual display
+)
 
 missing=()
-for package in "${wanted[@]}"; do
+for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+((${#missing[@]} == 0)) && exit 0
 
 echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get install -y -q "${missing[@]}"

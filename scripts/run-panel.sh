@@ -17,24 +17,7 @@ readonly preset=debug
 readonly bin=build/$preset/bin
 readonly bound=20 # seconds for every wait
 
-# Configuring the debug preset needs the test and Windows-check tools as well; the window's
-# captions are sized for a narrow sans serif (Liberation Sans stands in for Arial).
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
-          libx11-dev xvfb xauth x11-utils imagemagick fonts-liberation)
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh
 
 cmake --preset "$preset"
 cmake --build --preset "$preset" --target stgpanel stglink k450sim x11_close_request

@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh test
-
+scripts/install-deps.sh
 
 for preset in debug sanitize; do
   echo "=== $preset: configure and build"
