@@ -162,19 +162,21 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
   *lpNumberOfBytesWritten = 0;
   const auto* bytes = static_cast<const unsigned char*>(lpBuffer);
   const auto deadline = Clock::now() + platform::kPipeTimeout;
+  if (!StillPresent(*pipe)) return Fail(ERROR_DEVICE_NOT_CONNECTED);
+  // Most writes find room at once; the wait is for a pipe that is full.
   DWORD moved = 0;
-  do {
-    const short ready = WaitReady(*pipe, POLLOUT, deadline);
-    if (ready == 0) return FALSE;
-    if ((ready & POLLOUT) == 0) return Fail(ERROR_GEN_FAILURE);
+  while (moved < nNumberOfBytesToWrite) {
     const ssize_t put = write(pipe->fifo, bytes + moved, nNumberOfBytesToWrite - moved);
     if (put > 0) {
       moved += static_cast<DWORD>(put);
       *lpNumberOfBytesWritten = moved;
-    } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-      return Fail(ERROR_GEN_FAILURE);
+      continue;
     }
-  } while (moved < nNumberOfBytesToWrite);
+    if (put < 0 && errno != EAGAIN && errno != EINTR) return Fail(ERROR_GEN_FAILURE);
+    const short ready = WaitReady(*pipe, POLLOUT, deadline);
+    if (ready == 0) return FALSE;
+    if ((ready & POLLOUT) == 0) return Fail(ERROR_GEN_FAILURE);
+  }
   return TRUE;
 }
 
