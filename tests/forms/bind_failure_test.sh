@@ -6,7 +6,7 @@
 # failure's own status.
 # Usage: bind_failure_test.sh STGPANEL UNBINDABLE_LIBRARY_DIR X11_CLOSE_REQUEST STATUS
 set -euo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../../scripts/x11_session.sh"
 panel=$1 unbindable=$2 closer=$3 expected=$4
 
 work=$(mktemp -d)

@@ -4,7 +4,7 @@
 # the simulator received the identity query.
 # Usage: panel_smoke_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
 set -euo pipefail
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../../scripts/x11_session.sh"
 panel=$1 sim=$2 closer=$3
 
 work=$(mktemp -d)

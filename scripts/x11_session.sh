@@ -1,5 +1,5 @@
-# Shared by the real-window tests (sourced): a private virtual display, bounded waits,
-# and cleanup of what the test started. Every wait is bounded by a number of seconds.
+# Shared by the scripts that run the panel in a real window (sourced): a private virtual
+# display, bounded waits, and cleanup of what was started. Every wait is bounded.
 
 # fail MESSAGE: ends the test with a message.
 fail() {
@@ -22,11 +22,12 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$dir/display")"
 }
 
-# wait_for_line FILE SECONDS: waits until FILE holds a whole line.
+# wait_for_line FILE SECONDS [PID]: waits until FILE holds a whole line (while PID runs).
 wait_for_line() {
-  local file=$1 tries=$(($2 * 10))
+  local file=$1 tries=$(($2 * 10)) pid=${3:-}
   until [[ -f "$file" ]] && (($(wc -l <"$file") >= 1)); do
     ((tries-- > 0)) || return 1
+    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
 }
