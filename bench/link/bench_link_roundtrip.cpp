@@ -3,11 +3,11 @@
 // in between, the floor that the link is held to.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "fifo_echo.h"
 #include "median_ratio_reporter.h"
@@ -76,11 +76,17 @@ BENCHMARK(BM_QueryOverBareFifos)
 int main(int argc, char** argv) {
   // Repetitions of the two interleaved, so a machine that grows busier or quieter during the
   // run weighs on both alike; a flag on the command line still decides.
-  std::vector<char*> arguments(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, interleave.data());
-  argc = static_cast<int>(arguments.size());
-  argv = arguments.data();
+  char* arguments[64] = {};
+  if (argc < 1 || argc >= 63) {
+    std::cerr << "bench_link_roundtrip: too many arguments\n";
+    return 2;
+  }
+  arguments[0] = argv[0];
+  arguments[1] = interleave.data();
+  std::copy(argv + 1, argv + argc, arguments + 2);
+  argv = arguments;
+  ++argc;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   try {
