@@ -28,7 +28,7 @@ using stglink_test::WriteThroughLink;
 
 class DiscoveryTest : public testing::Test {
  protected:
-  // Writes `bytes` through the link and tells which of the peers got them.
+  // Writes the identity query through the link; `expected` must get it and `other` nothing.
   static void ExpectReaches(ScriptedPeer& expected, ScriptedPeer& other) {
     ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
     EXPECT_EQ(expected.Receive(6), "*IDN?\r");
