@@ -7,12 +7,12 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "fifo_echo.h"
 #include "median_ratio_reporter.h"
-#include "private_root.h"
-#include "sim_child.h"
+#include "sim_process.h"
 #include "stglink.h"
 
 namespace {
@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
     // The floor's child is forked first, while this process has no other child or thread.
     bench_link::FifoEcho echo(kReply);
     floorPeer = &echo;
-    bench_link::PrivateRoot root;
-    bench_link::SimChild sim(K450SIM_PATH);
+    test_support::PrivateRoot root;
+    test_support::SimProcess sim(K450SIM_PATH, {});
+    if (!sim.Ready()) throw std::runtime_error("k450sim did not become ready");
     if (USBDrv_Init() == 0 || USBDrv_Open() == 0) {
       std::cerr << "bench_link_roundtrip: STGLINK cannot open " << sim.DevicePath() << "\n";
       return 1;

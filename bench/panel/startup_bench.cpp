@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "sim_process.h"
+
 extern char** environ;
 
 namespace {
@@ -44,15 +46,14 @@ double Median(std::vector<double> values) {
   return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-pid_t Spawn(const std::vector<std::string>& words, int readyFd, int stdoutFd) {
+pid_t Spawn(const std::vector<std::string>& words, int readyFd) {
   std::vector<std::string> copy = words;
   std::vector<char*> argv;
   for (std::string& word : copy) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (readyFd >= 0) posix_spawn_file_actions_adddup2(&actions, readyFd, 3);
-  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, readyFd, 3);
   pid_t pid = -1;
   const int failed = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -71,40 +72,13 @@ bool AwaitByte(int fd) {
 // A simulated controller on a private device root for the whole run.
 class Controller {
  public:
-  Controller() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stgbench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-    setenv("STGLINK_DEVICE_ROOT", root_.c_str(), 1);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-    pid_ = Spawn({kSim}, -1, out[1]);
-    close(out[1]);
-    char c = 0;
-    bool ready = false;
-    pollfd entry{out[0], POLLIN, 0};
-    while (poll(&entry, 1, kReadyBoundMs) > 0 && read(out[0], &c, 1) == 1) {
-      if (c == '\n') {
-        ready = true;
-        break;
-      }
-    }
-    close(out[0]);
-    if (!ready) throw std::runtime_error("k450sim did not become ready");
-  }
-  Controller(const Controller&) = delete;
-  Controller& operator=(const Controller&) = delete;
-  ~Controller() {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+  Controller() : sim_(kSim, {}) {
+    if (!sim_.Ready()) throw std::runtime_error("k450sim did not become ready");
   }
 
  private:
-  std::string root_;
-  pid_t pid_ = -1;
+  test_support::PrivateRoot root_;
+  test_support::SimProcess sim_;
 };
 
 void StartupToShownWindow(benchmark::State& state, const std::string& mode) {
@@ -116,7 +90,7 @@ void StartupToShownWindow(benchmark::State& state, const std::string& mode) {
       break;
     }
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = Spawn({kProbe, mode}, ready[1], -1);
+    const pid_t pid = Spawn({kProbe, mode}, ready[1]);
     close(ready[1]);
     const bool shown = AwaitByte(ready[0]);
     const auto end = std::chrono::steady_clock::now();
