@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "ab", 2},
         FakeReceiveCase{"EmptyReadAfterDeadlineEndsCall",
                         "Read 1 \"a\"\nRead 1 \"\" wait 1100\nRead 1 \"c\\r\"\n", false, "a", 2}),
-    link_test::CaseName());
+    test_support::CaseName());
 
 struct FakeSendCase {
   const char* name;
@@ -73,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Results, FakeSendTest,
                                            FakeSendCase{"AllLowBits", "Write -1\n", -1},
                                            FakeSendCase{"HighBitsOnly", "Write 65536\n", 0},
                                            FakeSendCase{"HighAndLowBits", "Write 65537\n", 1}),
-                         link_test::CaseName());
+                         test_support::CaseName());
 
 }  // namespace

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        1,
                        {"Open", "Close", "Init", "Open"}}),
-    link_test::CaseName());
+    test_support::CaseName());
 
 // Without an error box set, the message still shows, on standard error.
 using DefaultErrorBoxTest = link_test::FakeLibraryTest;

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"AllByteValuesButCarriageReturnKept",
                     {std::string("\x01\t\x7f\xff\x80 ", 6), std::string("\0z\r", 3)},
                     {{true, std::string("\x01\t\x7f\xff\x80 \0z", 8)}}}),
-    link_test::CaseName());
+    test_support::CaseName());
 
 // A controller that keeps sending without ever ending the line: the call ends once a read
 // completes after the deadline, and nothing sent is lost between the reply and the pipe.
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, SendTest,
                                            SendCase{"MotionQuery", "MotionAll?", "MotionAll?\r"},
                                            SendCase{"LongerThanOneReadPiece", std::string(300, 'x'),
                                                     std::string(300, 'x') + "\r"}),
-                         link_test::CaseName());
+                         test_support::CaseName());
 
 TEST_F(FramingTest, SendWithoutOpenPipeGivesZero) {
   def_usb::USBDrv_Close();

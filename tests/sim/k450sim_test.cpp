@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "case_name.h"
 #include "sim_process.h"
 #include "stglink.h"
 
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadStart{"DotDot", {"--name", ".."}, 1},
                     BadStart{"EmptyName", {"--name", ""}, 1},
                     BadStart{"LogInMissingFolder", {"--log", "/nonexistent/dir/x.log"}, 1}),
-    [](const testing::TestParamInfo<BadStart>& p) { return p.param.name; });
+    test_support::CaseName());
 
 TEST_F(K450SimTest, RefusesARootOthersCanWrite) {
   chmod(root_.Path().c_str(), 0777);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+
 namespace {
 
 struct SplitCase {
@@ -37,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"LineFeedsDropped", {"\nA\r\nB\r\n"}, {"A", "B"}, ""},
                     SplitCase{"EmptyLine", {"\r"}, {""}, ""},
                     SplitCase{"NoEndYet", {"abc"}, {}, "abc"}),
-    [](const testing::TestParamInfo<SplitCase>& p) { return p.param.name; });
+    test_support::CaseName());
 
 TEST(LineSplitter, ALineBeyondTheLongestIsCutNotGrown) {
   sim::LineSplitter splitter;

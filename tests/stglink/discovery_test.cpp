@@ -197,7 +197,7 @@ const UnsafeRootCase kUnsafeRoots[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Roots, UnsafeRootTest, testing::ValuesIn(kUnsafeRoots),
-                         stglink_test::CaseName());
+                         test_support::CaseName());
 
 // A controller that died without taking its device away leaves the directory and its pipes
 // behind; it is not present, and a new controller can take the name over.

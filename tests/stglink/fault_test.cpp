@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, InitFaultTest,
                                          InitFaultCase{"NoDetailSize", Fault::kDetailSize},
                                          InitFaultCase{"NoMemory", Fault::kHeapAlloc},
                                          InitFaultCase{"NoDetailRecord", Fault::kDetailFetch}),
-                         stglink_test::CaseName());
+                         test_support::CaseName());
 
 // The library's own descriptor of a pipe: the one open on `fifo` that is not the peer's.
 int HostDescriptorOf(const std::string& fifo, int peerDescriptor) {
@@ -134,6 +134,6 @@ INSTANTIATE_TEST_SUITE_P(Closes, CloseFaultTest,
                                                         Failure::kReadPipeGone, true},
                                          CloseFaultCase{"OnlyReadPipeOpenAndItFails", false,
                                                         Failure::kReadPipeCloseHook, false}),
-                         stglink_test::CaseName());
+                         test_support::CaseName());
 
 }  // namespace

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, TransferWithoutPipesTest,
                                          NotOpenCase{"BeforeOpen", Stage::kAfterInit},
                                          NotOpenCase{"AfterClose", Stage::kAfterClose},
                                          NotOpenCase{"AfterInitWhileOpen", Stage::kInitWhileOpen}),
-                         stglink_test::CaseName());
+                         test_support::CaseName());
 
 TEST_F(LifecycleTest, VersionNeedsNoDevice) {
   STGLINK_LONG version = 0;

@@ -1,12 +1,12 @@
 // Names a parameterised test's case after the `name` field of its parameter.
-#ifndef TESTS_STGLINK_CASE_NAME_H
-#define TESTS_STGLINK_CASE_NAME_H
+#ifndef TESTS_SUPPORT_CASE_NAME_H
+#define TESTS_SUPPORT_CASE_NAME_H
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace stglink_test {
+namespace test_support {
 
 struct CaseName {
   template <typename Case>
@@ -15,6 +15,6 @@ struct CaseName {
   }
 };
 
-}  // namespace stglink_test
+}  // namespace test_support
 
 #endif
