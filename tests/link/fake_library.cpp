@@ -7,7 +7,7 @@
 
 namespace link_test {
 
-FakeLibrary::FakeLibrary(const ScratchDirectory& scratch)
+FakeLibrary::FakeLibrary(const test_support::PrivateRoot& scratch)
     : log_(scratch.File("calls.log")), scratch_(scratch) {
   setenv("FAKE_STGLINK_LOG", log_.c_str(), 1);
   Script("");

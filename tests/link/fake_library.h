@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "scratch_directory.h"
+#include "sim_process.h"
 
 namespace link_test {
 
 // Gives the test its own script and log files in its scratch directory.
 class FakeLibrary {
  public:
-  explicit FakeLibrary(const ScratchDirectory& scratch);
+  explicit FakeLibrary(const test_support::PrivateRoot& scratch);
 
   // Replaces the script; the fake reads it at its next call.
   void Script(const std::string& text);
@@ -23,7 +23,7 @@ class FakeLibrary {
   std::string script_;
   std::string log_;
   int generation_ = 0;
-  const ScratchDirectory& scratch_;
+  const test_support::PrivateRoot& scratch_;
 };
 
 }  // namespace link_test

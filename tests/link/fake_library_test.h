@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "fake_library.h"
-#include "scratch_directory.h"
+#include "sim_process.h"
 
 namespace link_test {
 
 class FakeLibraryTest : public ::testing::Test {
  protected:
-  ScratchDirectory scratch_;
+  test_support::PrivateRoot scratch_;
   FakeLibrary fake_{scratch_};
 };
 

@@ -12,13 +12,13 @@
 
 #include "case_name.h"
 #include "def_usb.h"
-#include "scratch_directory.h"
 #include "scripted_peer.h"
+#include "sim_process.h"
 
 namespace {
 
-using link_test::ScratchDirectory;
 using link_test::ScriptedPeer;
+using test_support::PrivateRoot;
 
 class FramingTest : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class FramingTest : public ::testing::Test {
     });
   }
 
-  ScratchDirectory scratch_;
+  PrivateRoot scratch_;
   ScriptedPeer peer_;
   std::thread peerThread_;
 };

@@ -7,12 +7,12 @@
 
 #include "def_usb.h"
 #include "grb_usb.h"
-#include "scratch_directory.h"
+#include "sim_process.h"
 
 namespace {
 
 TEST(MissingLibraryTest, FirstBindingReportsAndEnds) {
-  link_test::ScratchDirectory scratch;
+  test_support::PrivateRoot scratch;
   EXPECT_EXIT(
       {
         def_usb::SetBindFailureReport(

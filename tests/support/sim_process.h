@@ -45,6 +45,8 @@ class PrivateRoot {
   PrivateRoot& operator=(const PrivateRoot&) = delete;
   ~PrivateRoot();
   const std::string& Path() const { return path_; }
+  // `name` inside the root, for a test's own files.
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;
