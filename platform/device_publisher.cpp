@@ -1,6 +1,7 @@
 #include "device_publisher.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,37 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
 
 PublishedDevice::PublishedDevice(std::string path, int presence, int command, int reply)
     : path_(std::move(path)), presence_(presence), command_(command), reply_(reply) {}
+
+bool PublishedDevice::Send(std::string_view bytes, std::chrono::milliseconds bound) const {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!bytes.empty()) {
+    const ssize_t put = write(reply_, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      continue;
+    }
+    if (put < 0 && errno != EAGAIN && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    pollfd entry{reply_, POLLOUT, 0};
+    poll(&entry, 1, 20);
+  }
+  return true;
+}
+
+std::string PublishedDevice::TakeReceived() const {
+  std::string received;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(command_, buffer, sizeof buffer);
+    if (got > 0) {
+      received.append(buffer, static_cast<std::size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return received;  // nothing more for now
+    }
+  }
+}
 
 PublishedDevice::~PublishedDevice() {
   RemoveDeviceFiles(path_);

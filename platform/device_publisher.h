@@ -3,8 +3,10 @@
 #ifndef PLATFORM_DEVICE_PUBLISHER_H
 #define PLATFORM_DEVICE_PUBLISHER_H
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "windows_api.h"
 
@@ -31,6 +33,13 @@ class PublishedDevice {
   int CommandFd() const { return command_; }
   // The controller's end of PIPE01 (what the host reads), non-blocking.
   int ReplyFd() const { return reply_; }
+
+  // Puts all of `bytes` on PIPE01, waiting for room up to `bound`; false when they did not
+  // all go in time.
+  bool Send(std::string_view bytes, std::chrono::milliseconds bound) const;
+  // What the host has written to PIPE00 and the controller has not taken yet, without
+  // waiting.
+  std::string TakeReceived() const;
 
  private:
   PublishedDevice(std::string path, int presence, int command, int reply);

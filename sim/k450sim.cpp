@@ -65,24 +65,6 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help) {
   return options;
 }
 
-// Writes a whole reply, waiting up to a second for room in the pipe.
-bool SendAll(int fd, const std::string& bytes) {
-  std::size_t sent = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (sent < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + sent, bytes.size() - sent);
-    if (put > 0) {
-      sent += static_cast<std::size_t>(put);
-      continue;
-    }
-    if (put < 0 && errno != EAGAIN && errno != EINTR) return false;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    pollfd entry{fd, POLLOUT, 0};
-    poll(&entry, 1, 50);
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +122,7 @@ int main(int argc, char** argv) {
          splitter.Feed(std::string_view(buffer, static_cast<std::size_t>(got)))) {
       log.Received(line);
       if (const std::optional<std::string> reply = controller.Handle(line)) {
-        SendAll(device->ReplyFd(), *reply + "\r");
+        device->Send(*reply + "\r", std::chrono::seconds(1));
         log.Sent(*reply);
       }
     }

@@ -11,27 +11,6 @@
 
 namespace forms_test {
 
-namespace {
-
-// Writes all of `bytes` to the non-blocking reply pipe, waiting for room a bounded time.
-void WriteAll(int fd, const std::string& bytes) {
-  std::size_t sent = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (sent < bytes.size() && std::chrono::steady_clock::now() < deadline) {
-    const ssize_t put = write(fd, bytes.data() + sent, bytes.size() - sent);
-    if (put > 0) {
-      sent += static_cast<std::size_t>(put);
-    } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-      return;
-    } else {
-      pollfd entry{fd, POLLOUT, 0};
-      poll(&entry, 1, 20);
-    }
-  }
-}
-
-}  // namespace
-
 ScriptedController::ScriptedController(std::string reply) : reply_(std::move(reply)) {
   std::string error;
   device_ = platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, "K450_0001", error);
@@ -69,7 +48,7 @@ void ScriptedController::Serve() {
     }
     if (lineEnded && !answered) {
       answered = true;
-      WriteAll(device_->ReplyFd(), reply_);
+      device_->Send(reply_, std::chrono::seconds(10));
     }
   }
 }

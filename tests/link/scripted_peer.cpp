@@ -38,24 +38,7 @@ ScriptedPeer::ScriptedPeer() {
   if (!device_) throw std::runtime_error("cannot publish the device: " + error);
 }
 
-bool ScriptedPeer::Send(const std::string& bytes) {
-  const auto deadline = Clock::now() + kPeerBound;
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t put = write(device_->ReplyFd(), bytes.data() + sent, bytes.size() - sent);
-    if (put > 0) {
-      sent += static_cast<std::size_t>(put);
-    } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-      return false;
-    } else if (Clock::now() >= deadline) {
-      return false;
-    } else {
-      pollfd entry{device_->ReplyFd(), POLLOUT, 0};
-      poll(&entry, 1, 20);
-    }
-  }
-  return true;
-}
+bool ScriptedPeer::Send(const std::string& bytes) { return device_->Send(bytes, kPeerBound); }
 
 bool ScriptedPeer::WaitConsumed(const std::atomic<bool>* stop) {
   const auto deadline = Clock::now() + kPeerBound;
@@ -68,7 +51,7 @@ bool ScriptedPeer::WaitConsumed(const std::atomic<bool>* stop) {
   }
 }
 
-std::string ScriptedPeer::TakeCommands() { return TakeAvailable(device_->CommandFd()); }
+std::string ScriptedPeer::TakeCommands() { return device_->TakeReceived(); }
 
 std::string ScriptedPeer::TakeUnread() { return TakeAvailable(device_->ReplyFd()); }
 

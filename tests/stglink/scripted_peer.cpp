@@ -29,18 +29,7 @@ ScriptedPeer::ScriptedPeer(const std::string& name) {
 }
 
 void ScriptedPeer::Send(std::string_view bytes) {
-  const auto deadline = Clock::now() + kGenerousBound;
-  while (!bytes.empty()) {
-    const ssize_t put = write(device_->ReplyFd(), bytes.data(), bytes.size());
-    if (put > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-      continue;
-    }
-    if (put < 0 && errno != EAGAIN && errno != EINTR) throw std::runtime_error("peer write failed");
-    if (Clock::now() >= deadline) throw std::runtime_error("peer write did not fit in time");
-    pollfd entry{device_->ReplyFd(), POLLOUT, 0};
-    poll(&entry, 1, MillisecondsLeft(deadline));
-  }
+  if (!device_->Send(bytes, kGenerousBound)) throw std::runtime_error("peer write did not go");
 }
 
 std::string ScriptedPeer::Receive(std::size_t count, std::chrono::seconds bound) {
@@ -62,15 +51,7 @@ std::string ScriptedPeer::Receive(std::size_t count, std::chrono::seconds bound)
   return received;
 }
 
-std::string ScriptedPeer::Pending() {
-  std::string received;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(device_->CommandFd(), buffer, sizeof buffer);
-    if (got <= 0) return received;
-    received.append(buffer, static_cast<std::size_t>(got));
-  }
-}
+std::string ScriptedPeer::Pending() { return device_->TakeReceived(); }
 
 bool WriteThroughLink(std::string_view bytes) {
   STGLINK_DWORD written = 0;
