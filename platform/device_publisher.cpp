@@ -48,6 +48,22 @@ int OpenFifo(const std::string& path, std::string& error) {
   return fd;
 }
 
+// Everything that can be read from the non-blocking `fd` now, without waiting.
+std::string TakeAvailable(int fd) {
+  std::string taken;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      taken.append(buffer, static_cast<std::size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return taken;  // nothing more for now
+    }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
@@ -124,20 +140,9 @@ bool PublishedDevice::Send(std::string_view bytes, std::chrono::milliseconds bou
   return true;
 }
 
-std::string PublishedDevice::TakeReceived() const {
-  std::string received;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(command_, buffer, sizeof buffer);
-    if (got > 0) {
-      received.append(buffer, static_cast<std::size_t>(got));
-    } else if (got < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return received;  // nothing more for now
-    }
-  }
-}
+std::string PublishedDevice::TakeReceived() const { return TakeAvailable(command_); }
+
+std::string PublishedDevice::TakeUnread() const { return TakeAvailable(reply_); }
 
 PublishedDevice::~PublishedDevice() {
   RemoveDeviceFiles(path_);

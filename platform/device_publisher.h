@@ -40,6 +40,9 @@ class PublishedDevice {
   // What the host has written to PIPE00 and the controller has not taken yet, without
   // waiting.
   std::string TakeReceived() const;
+  // Takes back what was sent on PIPE01 and the host has not read yet, as a reset of the
+  // pipe discards it.
+  std::string TakeUnread() const;
 
  private:
   PublishedDevice(std::string path, int presence, int command, int reply);

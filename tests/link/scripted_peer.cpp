@@ -1,10 +1,8 @@
 #include "scripted_peer.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <stdexcept>
 #include <thread>
 
@@ -14,21 +12,6 @@ namespace link_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string TakeAvailable(int fd) {
-  std::string bytes;
-  char buffer[512];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    } else if (got < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return bytes;  // EAGAIN: nothing more for now
-    }
-  }
-}
 
 }  // namespace
 
@@ -53,6 +36,6 @@ bool ScriptedPeer::WaitConsumed(const std::atomic<bool>* stop) {
 
 std::string ScriptedPeer::TakeCommands() { return device_->TakeReceived(); }
 
-std::string ScriptedPeer::TakeUnread() { return TakeAvailable(device_->ReplyFd()); }
+std::string ScriptedPeer::TakeUnread() { return device_->TakeUnread(); }
 
 }  // namespace link_test

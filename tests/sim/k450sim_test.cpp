@@ -41,6 +41,14 @@ std::string Ask(const std::string& line) {
   }
 }
 
+// Opens the first device through the library, asks its identity and closes it again.
+std::string IdentityOfFirstDevice() {
+  if (USBDrv_Init() != 1 || USBDrv_Open() != 1) return "(the device does not open)";
+  std::string reply = Ask("*IDN?");
+  USBDrv_Close();
+  return reply;
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -55,10 +63,7 @@ TEST_F(K450SimTest, AnnouncesItsDevicePathAndAnswersTheIdentityQuery) {
   SimProcess sim(kSim, {"--name", "bench-1"});
   ASSERT_TRUE(sim.Ready());
   EXPECT_EQ(sim.DevicePath(), root_.Path() + "/{5A641515-5AE1-4B07-9368-7E8661FF0F32}/bench-1");
-  ASSERT_EQ(USBDrv_Init(), 1);
-  ASSERT_EQ(USBDrv_Open(), 1);
-  EXPECT_EQ(Ask("*IDN?"), "VELTRA,K450,SIM,1.0\r");
-  USBDrv_Close();
+  EXPECT_EQ(IdentityOfFirstDevice(), "VELTRA,K450,SIM,1.0\r");
 }
 
 TEST_F(K450SimTest, AnswersAnotherIdentityAndIgnoresLinesItDoesNotKnow) {
@@ -84,10 +89,7 @@ TEST_F(K450SimTest, LogsEachLineWithTimeAndDirection) {
   const std::string log = root_.Path() + "/sim.log";
   SimProcess sim(kSim, {"--log", log});
   ASSERT_TRUE(sim.Ready());
-  ASSERT_EQ(USBDrv_Init(), 1);
-  ASSERT_EQ(USBDrv_Open(), 1);
-  ASSERT_EQ(Ask("*IDN?"), "VELTRA,K450,SIM,1.0\r");
-  USBDrv_Close();
+  ASSERT_EQ(IdentityOfFirstDevice(), "VELTRA,K450,SIM,1.0\r");
   ASSERT_EQ(sim.Stop(SIGTERM), 0);
   const std::regex expected(
       "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z < \\*IDN\\?\n"
@@ -118,10 +120,7 @@ TEST_F(K450SimTest, ASecondSimulatorCannotServeTheSameDevice) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   // The first one still serves.
-  ASSERT_EQ(USBDrv_Init(), 1);
-  ASSERT_EQ(USBDrv_Open(), 1);
-  EXPECT_EQ(Ask("*IDN?"), "VELTRA,K450,SIM,1.0\r");
-  USBDrv_Close();
+  EXPECT_EQ(IdentityOfFirstDevice(), "VELTRA,K450,SIM,1.0\r");
 }
 
 TEST_F(K450SimTest, TakesOverADeviceLeftByASimulatorThatDied) {
@@ -131,10 +130,7 @@ TEST_F(K450SimTest, TakesOverADeviceLeftByASimulatorThatDied) {
   ASSERT_TRUE(std::filesystem::exists(dead.DevicePath()));
   SimProcess next(kSim, {"--name", "again"});
   ASSERT_TRUE(next.Ready());
-  ASSERT_EQ(USBDrv_Init(), 1);
-  ASSERT_EQ(USBDrv_Open(), 1);
-  EXPECT_EQ(Ask("*IDN?"), "VELTRA,K450,SIM,1.0\r");
-  USBDrv_Close();
+  EXPECT_EQ(IdentityOfFirstDevice(), "VELTRA,K450,SIM,1.0\r");
 }
 
 struct BadStart {
