@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the debug build (with the
 # Windows cross-builds, their export checks and the run under Wine), then the whole
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer. The release build,
+# which the benchmarks use, is built too (its benchmarks are not run), so that what
+# only an optimising compiler reports cannot break it unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,4 +16,7 @@ for preset in debug sanitize; do
   echo "=== $preset: test"
   ctest --preset "$preset"
 done
+echo "=== release: configure and build (benchmarks not run)"
+cmake --preset release
+cmake --build --preset release
 echo "=== all tests passed"

@@ -7,9 +7,9 @@
 #include <QWindow>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "file_text.h"
 #include "grb_usb.h"
 #include "k400control.h"
 #include "k400control_probe.h"
@@ -36,10 +36,7 @@ class WithFakeLibrary : public testing::Test {
     setenv("FAKE_STGLINK_LOG", log_.c_str(), 1);
   }
 
-  std::string Calls() const {
-    std::ifstream in(log_);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Calls() const { return test_support::ReadFileText(log_); }
 
   void StartAndShow() {
     ASSERT_TRUE(window_.Startup());

@@ -6,14 +6,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <thread>
 
 #include "case_name.h"
+#include "file_text.h"
 #include "sim_process.h"
 #include "stglink.h"
 
@@ -47,11 +46,6 @@ std::string IdentityOfFirstDevice() {
   std::string reply = Ask("*IDN?");
   USBDrv_Close();
   return reply;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class K450SimTest : public testing::Test {
@@ -94,7 +88,8 @@ TEST_F(K450SimTest, LogsEachLineWithTimeAndDirection) {
   const std::regex expected(
       "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z < \\*IDN\\?\n"
       "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z > VELTRA,K450,SIM,1\\.0\n");
-  EXPECT_TRUE(std::regex_match(Slurp(log), expected)) << Slurp(log);
+  EXPECT_TRUE(std::regex_match(test_support::ReadFileText(log), expected))
+      << test_support::ReadFileText(log);
 }
 
 TEST_F(K450SimTest, StopSignalsTakeTheDeviceAway) {
@@ -174,7 +169,7 @@ TEST_F(K450SimTest, HelpDescribesTheOptions) {
   const std::string out = root_.Path() + "/help.txt";
   const std::string command = kSim + " --help > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string help = Slurp(out);
+  const std::string help = test_support::ReadFileText(out);
   for (const char* option : {"--name", "--idn", "--log", "--help", "STGLINK_DEVICE_ROOT"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "case_name.h"
@@ -99,7 +100,10 @@ TEST_F(DiscoveryTest, InitReplacesThePathsOfAnEarlierDevice) {
 std::string NameForPathLength(const std::string& root, std::size_t pathLength) {
   const std::size_t fixed =
       root.size() + 1 + platform::ClassFolderName(stglink::kDeviceInterfaceClass).size() + 1;
-  return "A" + std::string(pathLength - fixed - 1, 'n');
+  if (pathLength <= fixed) throw std::invalid_argument("the root alone is that long");
+  std::string name = "A";
+  name.append(pathLength - fixed - 1, 'n');
+  return name;
 }
 
 struct PathLengthCase {
