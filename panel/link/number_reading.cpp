@@ -131,15 +131,15 @@ double ParseNumber(std::string_view text) {
   return value;
 }
 
-std::int32_t RoundToLong(double value) { return RoundTo<std::int32_t>(value); }
+std::int32_t RoundToInt32(double value) { return RoundTo<std::int32_t>(value); }
 
-std::int16_t RoundToInteger(double value) { return RoundTo<std::int16_t>(value); }
+std::int16_t RoundToInt16(double value) { return RoundTo<std::int16_t>(value); }
 
 // A decimal point may stand before, among or after the digits ("5.", ".5" and "1.5"
 // are numbers), as long as there is at least one digit: "." alone is not. So a text
 // that passes is one that ParseNumber reads to its last character. Blanks are spaces; a
 // tab or line feed is any other character.
-bool IsNumericWhole(std::string_view text) {
+bool IsOneNumber(std::string_view text) {
   std::size_t first = 0;
   std::size_t last = text.size();
   while (first < last && text[first] == ' ') ++first;

@@ -16,13 +16,13 @@ double ParseNumber(std::string_view text);
 
 // Rounds to the nearest integer, halves to even. A value beyond the type's range gives
 // the nearest limit (±infinity included); NaN gives 0.
-std::int32_t RoundToLong(double value);
-std::int16_t RoundToInteger(double value);
+std::int32_t RoundToInt32(double value);
+std::int16_t RoundToInt16(double value);
 
-// Apart from blanks before and after it, the text is exactly one number: optional sign,
-// digits with at most one decimal point among them, optional exponent (E in either
-// case, optional sign, digits).
-bool IsNumericWhole(std::string_view text);
+// Whether the text is numeric as a whole: apart from blanks before and after it, it is
+// exactly one number: optional sign, digits with at most one decimal point among them,
+// optional exponent (E in either case, optional sign, digits). "12.0" is one number.
+bool IsOneNumber(std::string_view text);
 
 }  // namespace number_reading
 

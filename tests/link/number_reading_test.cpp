@@ -9,10 +9,10 @@
 
 namespace {
 
-using number_reading::IsNumericWhole;
+using number_reading::IsOneNumber;
 using number_reading::ParseNumber;
-using number_reading::RoundToInteger;
-using number_reading::RoundToLong;
+using number_reading::RoundToInt16;
+using number_reading::RoundToInt32;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -58,21 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RoundCase {
   double value;
-  std::int32_t asLong;
-  std::int16_t asInteger;
+  std::int32_t asInt32;
+  std::int16_t asInt16;
 };
 
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundTest, HalvesToEvenAndSaturates) {
-  EXPECT_EQ(RoundToLong(GetParam().value), GetParam().asLong) << GetParam().value;
-  EXPECT_EQ(RoundToInteger(GetParam().value), GetParam().asInteger) << GetParam().value;
+  EXPECT_EQ(RoundToInt32(GetParam().value), GetParam().asInt32) << GetParam().value;
+  EXPECT_EQ(RoundToInt16(GetParam().value), GetParam().asInt16) << GetParam().value;
 }
 
-constexpr std::int32_t kLongMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kLongMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int16_t kIntMax = std::numeric_limits<std::int16_t>::max();
-constexpr std::int16_t kIntMin = std::numeric_limits<std::int16_t>::min();
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int16_t kInt16Max = std::numeric_limits<std::int16_t>::max();
+constexpr std::int16_t kInt16Min = std::numeric_limits<std::int16_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RoundTest,
@@ -82,15 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{2.4999999999999996, 2, 2}, RoundCase{2.5000000000000004, 3, 3},
         RoundCase{-3.7, -4, -4}, RoundCase{0.49999999999999994, 0, 0},
         // The 16-bit limits and beyond: the nearest limit.
-        RoundCase{32767, 32767, kIntMax}, RoundCase{32767.5, 32768, kIntMax},
-        RoundCase{32766.5, 32766, 32766}, RoundCase{-32768, -32768, kIntMin},
-        RoundCase{-32768.5, -32768, kIntMin}, RoundCase{-32769, -32769, kIntMin},
+        RoundCase{32767, 32767, kInt16Max}, RoundCase{32767.5, 32768, kInt16Max},
+        RoundCase{32766.5, 32766, 32766}, RoundCase{-32768, -32768, kInt16Min},
+        RoundCase{-32768.5, -32768, kInt16Min}, RoundCase{-32769, -32769, kInt16Min},
         // The 32-bit limits and beyond.
-        RoundCase{2147483647.0, kLongMax, kIntMax}, RoundCase{2147483646.5, 2147483646, kIntMax},
-        RoundCase{2147483647.5, kLongMax, kIntMax}, RoundCase{2147483648.0, kLongMax, kIntMax},
-        RoundCase{-2147483648.0, kLongMin, kIntMin}, RoundCase{-2147483648.5, kLongMin, kIntMin},
-        RoundCase{-2147483649.0, kLongMin, kIntMin}, RoundCase{1e300, kLongMax, kIntMax},
-        RoundCase{kInfinity, kLongMax, kIntMax}, RoundCase{-kInfinity, kLongMin, kIntMin},
+        RoundCase{2147483647.0, kInt32Max, kInt16Max},
+        RoundCase{2147483646.5, 2147483646, kInt16Max},
+        RoundCase{2147483647.5, kInt32Max, kInt16Max},
+        RoundCase{2147483648.0, kInt32Max, kInt16Max},
+        RoundCase{-2147483648.0, kInt32Min, kInt16Min},
+        RoundCase{-2147483648.5, kInt32Min, kInt16Min},
+        RoundCase{-2147483649.0, kInt32Min, kInt16Min}, RoundCase{1e300, kInt32Max, kInt16Max},
+        RoundCase{kInfinity, kInt32Max, kInt16Max}, RoundCase{-kInfinity, kInt32Min, kInt16Min},
         // NaN is no value at all.
         RoundCase{std::numeric_limits<double>::quiet_NaN(), 0, 0}));
 
@@ -99,14 +102,14 @@ struct NumericCase {
   bool numeric;
 };
 
-class IsNumericWholeTest : public ::testing::TestWithParam<NumericCase> {};
+class IsOneNumberTest : public ::testing::TestWithParam<NumericCase> {};
 
-TEST_P(IsNumericWholeTest, Decides) {
-  EXPECT_EQ(IsNumericWhole(GetParam().text), GetParam().numeric) << '"' << GetParam().text << '"';
+TEST_P(IsOneNumberTest, Decides) {
+  EXPECT_EQ(IsOneNumber(GetParam().text), GetParam().numeric) << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, IsNumericWholeTest,
+    Texts, IsOneNumberTest,
     ::testing::Values(
         NumericCase{"12", true}, NumericCase{" 12 ", true}, NumericCase{"   12", true},
         NumericCase{"12.0", true}, NumericCase{"+5", true}, NumericCase{"-5", true},
