@@ -11,7 +11,7 @@ namespace number_reading {
 // most one decimal point (always "."), and an optional exponent (E or D in either case,
 // optional sign, digits); stops at the first character that cannot continue the number.
 // 0 when no digit can be read. A value beyond the largest double gives ±infinity, one
-// below the smallest ±0.
+// below the smallest ±0, however many digits the text has.
 double ParseNumber(std::string_view text);
 
 // Rounds to the nearest integer, halves to even. A value beyond the type's range gives

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,17 +17,31 @@ using number_reading::RoundToInt32;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// Far more digits than any double needs, so that only the digit counts and the exponent
+// decide where the value lies.
+std::string Zeros(std::size_t count) { return std::string(count, '0'); }
+constexpr std::size_t kMany = 200000;
+
 struct ParseCase {
   std::string text;
   double value;
 };
 
+// A text as a failure shows it: a long one by its two ends and its length.
+std::string Shown(const std::string& text) {
+  if (text.size() <= 80) return '"' + text + '"';
+  return '"' + text.substr(0, 30) + "..." + text.substr(text.size() - 30) + "\" (" +
+         std::to_string(text.size()) + " characters)";
+}
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << Shown(c.text); }
+
 class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseNumberTest, ReadsValue) {
   const double value = ParseNumber(GetParam().text);
-  EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
-  EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value)) << '"' << GetParam().text << '"';
+  EXPECT_EQ(value, GetParam().value) << Shown(GetParam().text);
+  EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value)) << Shown(GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +69,28 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"-1e400", -kInfinity}, ParseCase{"1e-400", 0}, ParseCase{"-1e-400", -0.0},
         ParseCase{"0.00001e-320", 0}, ParseCase{"100000e304", kInfinity},
         ParseCase{"1e99999999999999999999", kInfinity}, ParseCase{"0e99999999999999999999", 0},
-        ParseCase{"1e-310", 1e-310}));
+        ParseCase{"1e-310", 1e-310},
+        // Hundreds of thousands of digits: the digits and the exponent are counted in full,
+        // whatever their length.
+        ParseCase{"1" + Zeros(kMany) + "e-1000000", 0},
+        ParseCase{"-1" + Zeros(kMany) + "e-1000000", -0.0},
+        ParseCase{"0." + Zeros(kMany) + "1e1000000", kInfinity},
+        ParseCase{"-0." + Zeros(kMany) + "1e1000000", -kInfinity},
+        ParseCase{"1" + Zeros(400) + "e-400", 1}, ParseCase{"0." + Zeros(400) + "1e401", 1},
+        ParseCase{"1" + Zeros(kMany) + "e-199990", 1e10},
+        ParseCase{"0." + Zeros(kMany) + "25e200001", 2.5}, ParseCase{"1" + Zeros(kMany), kInfinity},
+        ParseCase{"0." + Zeros(kMany) + "1", 0}, ParseCase{Zeros(kMany) + "7", 7},
+        ParseCase{"7." + Zeros(kMany), 7}, ParseCase{"1" + Zeros(kMany) + "e-200308", 1e-308},
+        ParseCase{"1" + Zeros(kMany) + "e-199692", 1e308},
+        // The last digit of a long text still decides the rounding: 2^53 + 1 lies halfway
+        // between two doubles and goes to the even one, anything above it goes up.
+        ParseCase{"9007199254740993" + Zeros(kMany) + "e-" + std::to_string(kMany),
+                  9007199254740992.0},
+        ParseCase{"9007199254740993" + Zeros(kMany) + "1e-" + std::to_string(kMany + 1),
+                  9007199254740994.0},
+        ParseCase{"0e-" + Zeros(kMany) + "1", 0}, ParseCase{"1e" + Zeros(kMany) + "3", 1000},
+        ParseCase{"1e" + std::string(kMany, '9'), kInfinity},
+        ParseCase{"1e-" + std::string(kMany, '9'), 0}));
 
 struct RoundCase {
   double value;
