@@ -22,6 +22,7 @@
 #include "line_framing.h"
 #include "message_boxes.h"
 #include "number_reading.h"
+#include "reply_text.h"
 #include "twips.h"
 
 namespace {
@@ -215,8 +216,7 @@ std::int16_t K400Control::SendCommand(QString sCommand) {
 bool K400Control::ReceiveReply(QString& sReply) {
   std::string bytes;
   const bool whole = line_framing::ReceiveLine(bytes);
-  sReply.clear();
-  for (const char byte : bytes) sReply += QString::fromLocal8Bit(&byte, 1);
+  sReply = forms::ReplyText(bytes);
   return whole;
 }
 
