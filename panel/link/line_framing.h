@@ -14,10 +14,10 @@ namespace line_framing {
 inline constexpr std::uint32_t kReadPiece = 256;
 
 // The most bytes of one reply line that are kept. A controller's replies are a number or
-// its identity, a few dozen bytes; a number of a few hundred thousand digits still fits
-// many times over. A peer that sends more without a carriage return is not a controller
-// answering: what it sends beyond this is read and dropped, so a flood costs no more
-// than this much memory and its conversion to text stays quick.
+// its identity, a few dozen bytes; even a number of a few hundred thousand digits fits
+// several times over. A peer that sends more before its carriage return is not a
+// controller answering: what it sends beyond this is read and dropped, so a flood costs
+// no more than this much memory and its conversion to text stays quick.
 inline constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 20;
 
 // Appends one carriage return to the line and hands it to USBDrv_Write in one call.
