@@ -19,8 +19,8 @@ namespace {
 // one that a dead publisher left, so that a host never sees a new one unlocked.
 constexpr const char* kPresenceDraft = "present.new";
 
-// How often a publisher tries again when the device directory it claimed was taken away
-// by the publisher that went before, between its open and its lock.
+// How many times a publisher tries to claim the device directory: the publisher that went
+// before may take the directory away between this one's open and its lock.
 constexpr int kClaimAttempts = 5;
 
 std::string Reason(const std::string& what, const std::string& path) {

@@ -85,6 +85,7 @@ TEST_F(StaleHandleTest, SuccessorAtTheSamePlaceDoesNotReviveTheHandles) {
         Timed([](STGLINK_DWORD* count) { return USBDrv_Write("*IDN?\r", 6, count); });
     EXPECT_EQ(write.result, 0) << "a write on a handle of the dead controller went";
     EXPECT_EQ(write.error, ERROR_DEVICE_NOT_CONNECTED);
+    EXPECT_LT(write.took, platform::kPipeTimeout);
 
     const Transfer read = Timed([](STGLINK_DWORD* count) {
       char buffer[256];
