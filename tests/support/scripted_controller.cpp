@@ -124,6 +124,7 @@ bool ScriptedController::Answer(const std::string& line) {
 
 bool ScriptedController::Perform(const Reply& reply) {
   if (!Pause(reply.delay)) return true;
+  if (reply.unplugAfter) FillCommandPipe();
   for (std::size_t i = 0; i < reply.pieces.size(); ++i) {
     if (i > 0 && !WaitConsumed()) return true;
     if (!device_->Send(reply.pieces[i], kControllerBound)) return true;
@@ -133,6 +134,16 @@ bool ScriptedController::Perform(const Reply& reply) {
   device_.reset();
   unplugged_ = true;
   return false;
+}
+
+void ScriptedController::FillCommandPipe() {
+  // Both ends are open for reading and writing; a pipe that takes no single byte more is
+  // full for any line.
+  const char filler[4096] = {};
+  while (write(device_->CommandFd(), filler, sizeof filler) > 0) {
+  }
+  while (write(device_->CommandFd(), filler, 1) > 0) {
+  }
 }
 
 bool ScriptedController::WaitConsumed() {

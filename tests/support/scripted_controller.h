@@ -28,7 +28,10 @@ inline constexpr std::chrono::milliseconds kControllerBound{20000};
 struct Reply {
   std::vector<std::string> pieces;     // each sent once the host has read the one before
   std::chrono::milliseconds delay{0};  // before the first piece
-  bool unplugAfter = false;            // the device goes once the host has read it all
+  // The controller takes no more lines from the moment it answers (its input fills up), and
+  // the device goes once the host has read the whole reply: the host's next line cannot be
+  // sent, however soon it follows.
+  bool unplugAfter = false;
 };
 
 // The line `text` and its carriage return, at once.
@@ -86,6 +89,8 @@ class ScriptedController {
   // Answers one line; false when the device has been taken away.
   bool Answer(const std::string& line);
   bool Perform(const Reply& reply);
+  // Fills the pipe of the host's lines, so that the next one finds no room and waits.
+  void FillCommandPipe();
   // Waits until the host has read everything sent, or the bound passes or the stop comes.
   bool WaitConsumed();
   // Waits for `pause` unless the stop comes first; false then.
