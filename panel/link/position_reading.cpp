@@ -11,7 +11,7 @@ std::int32_t ReadPosition(int axis, const exchange::Send& send, const exchange::
   send(axis_commands::PositionQuery(axis));
   std::string reply;
   if (!receive(reply)) return 0;
-  return number_reading::RoundToLong(number_reading::ParseNumber(reply));
+  return number_reading::RoundToInt32(number_reading::ParseNumber(reply));
 }
 
 }  // namespace position_reading

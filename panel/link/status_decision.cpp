@@ -48,16 +48,16 @@ std::optional<std::string> DecideStatus(int axis, const exchange::Send& send,
   std::string reply;
   if (!send(StatusQuery(axis, StatusRegister::kSB3))) return kTransmissionError;
   if (!receive(reply)) return kReceivingError;
-  const std::int32_t sb3 = number_reading::RoundToLong(ReadNumber(reply));
+  const std::int32_t sb3 = number_reading::RoundToInt32(ReadNumber(reply));
   if ((sb3 & kSB3Selectable) == 0) return kAxisNotSelectable;
 
   if (!send(StatusQuery(axis, StatusRegister::kSB1))) return kSB1TransmissionError;
   if (!receive(reply)) return kReceivingError;
-  if (const char* text = SB1Text(number_reading::RoundToInteger(ReadNumber(reply)))) return text;
+  if (const char* text = SB1Text(number_reading::RoundToInt16(ReadNumber(reply)))) return text;
 
   if (!send(StatusQuery(axis, StatusRegister::kSB2))) return kTransmissionError;
   if (!receive(reply)) return kReceivingError;
-  if (const char* text = SB2Text(number_reading::RoundToInteger(ReadNumber(reply)))) return text;
+  if (const char* text = SB2Text(number_reading::RoundToInt16(ReadNumber(reply)))) return text;
   return std::nullopt;
 }
 
