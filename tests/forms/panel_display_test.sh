@@ -21,13 +21,20 @@ axis_u=(128 20)
 status_box=(348 176)
 position_box=(300 137)
 
+# The operator's hands, as real pointer and key events from the server (XTEST), and the
+# clipboard's text.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+keys() { xdotool key "$@"; }
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+
 # box_text X Y EXPECTED: clicks the box, selects and copies its whole text, and waits
 # until the clipboard holds EXPECTED; fails with what it held otherwise.
 box_text() {
   local x=$1 y=$2 expected=$3 held='' tries
-  xdotool mousemove --window "$id" "$x" "$y" click 1 key ctrl+a ctrl+c
+  click "$id" "$x" "$y"
+  keys ctrl+a ctrl+c
   for ((tries = 100; tries > 0; tries--)); do
-    held=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+    held=$(clipboard || true)
     [[ "$held" == "$expected" ]] && return 0
     sleep 0.1
   done
@@ -53,7 +60,7 @@ panel_pid=$!
 id=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
   fail "no window appeared: $(cat "$work/panel.log")"
 
-xdotool mousemove --window "$id" "${axis_u[@]}" click 1
+click "$id" "${axis_u[@]}"
 for ((tries = 200; tries > 0; tries--)); do
   received "Axis4:Position?" && break
   sleep 0.1
