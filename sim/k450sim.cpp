@@ -1,22 +1,18 @@
 // k450sim: stands in for a K450 controller on USB. Publishes one device interface
 // and answers the command lines that arrive on it until SIGINT or SIGTERM.
-#include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "clock.h"
 #include "controller.h"
 #include "device_class.h"
 #include "device_publisher.h"
-#include "line_splitter.h"
+#include "device_service.h"
+#include "line_server.h"
 #include "session_log.h"
 
 namespace {
@@ -83,19 +79,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Signals arrive as readable events, so the loop ends cleanly and takes the device away.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-  const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
-  if (signals < 0) {
-    std::cerr << "k450sim: signalfd: " << std::strerror(errno) << "\n";
+  const sim::StopSignals stop;
+  std::string error;
+  if (!stop.Ok(error)) {
+    std::cerr << "k450sim: " << error << "\n";
     return 1;
   }
-
-  std::string error;
   auto device =
       platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, options->name, error);
   if (!device) {
@@ -104,28 +93,8 @@ int main(int argc, char** argv) {
   }
   std::cout << device->Path() << std::endl;
 
-  sim::Controller controller(options->identity);
-  sim::LineSplitter splitter;
-  for (;;) {
-    pollfd entries[2] = {{device->CommandFd(), POLLIN, 0}, {signals, POLLIN, 0}};
-    if (poll(entries, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      std::cerr << "k450sim: poll: " << std::strerror(errno) << "\n";
-      return 1;
-    }
-    if ((entries[1].revents & POLLIN) != 0) break;
-    if ((entries[0].revents & POLLIN) == 0) continue;
-    char buffer[4096];
-    const ssize_t got = read(device->CommandFd(), buffer, sizeof buffer);
-    if (got <= 0) continue;
-    for (const std::string& line :
-         splitter.Feed(std::string_view(buffer, static_cast<std::size_t>(got)))) {
-      log.Received(line);
-      if (const std::optional<std::string> reply = controller.Handle(line)) {
-        device->Send(*reply + "\r", std::chrono::seconds(1));
-        log.Sent(*reply);
-      }
-    }
-  }
-  return 0;
+  const sim::SteadyClock clock;
+  sim::Controller controller(options->identity, clock);
+  sim::LineServer server(controller, log);
+  return sim::ServeDevice(*device, server, stop, std::chrono::nanoseconds(0));
 }
