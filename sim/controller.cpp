@@ -3,21 +3,71 @@
 #include <optional>
 
 #include "axis_command.h"
+#include "overloaded.h"
 
 namespace sim {
 namespace {
 
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-template <typename... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
+// Carries out one command on `axis`; why it was not, or empty.
+std::string Carry(const AxisCommand& command, Axis& axis, TimePoint now, Answer& answer) {
+  return std::visit(Overloaded{
+                        [&](const QueryRegister& query) {
+                          std::int32_t value = 0;
+                          switch (query.what) {
+                            case Register::kSb1:
+                              value = axis.Sb1(now);
+                              break;
+                            case Register::kSb2:
+                              value = axis.Sb2(now);
+                              break;
+                            case Register::kSb3:
+                              value = axis.Sb3();
+                              break;
+                            case Register::kPosition:
+                              value = axis.PositionCount(now);
+                              break;
+                          }
+                          answer.replies.push_back(std::to_string(value));
+                          return std::string();
+                        },
+                        [&](const SetUnit&) { return std::string(); },
+                        [&](const SelectSpeedTable&) { return std::string(); },
+                        [&](const SetInitialSpeed& set) {
+                          axis.Profile().initial = set.pulsesPerSecond;
+                          return std::string();
+                        },
+                        [&](const SetRate& set) {
+                          axis.Profile().rate = set.milliseconds;
+                          return std::string();
+                        },
+                        [&](const SetDrivingSpeed& set) {
+                          axis.Profile().driving = set.pulsesPerSecond;
+                          return std::string();
+                        },
+                        [&](const SetPulses& set) {
+                          axis.SetPulses(set.pulses);
+                          return std::string();
+                        },
+                        [&](const SetOriginMethod& set) {
+                          axis.SetOriginMethod(set.method);
+                          return std::string();
+                        },
+                        [&](const StartMove&) { return std::string("moves are not simulated"); },
+                        [&](const PresetPosition& preset) {
+                          axis.Preset(preset.count, now);
+                          return std::string();
+                        },
+                    },
+                    command);
+}
 
 }  // namespace
 
-Controller::Controller(std::string identity, const Clock& clock)
-    : identity_(std::move(identity)), clock_(clock) {}
+Controller::Controller(std::string identity, const Clock& clock,
+                       const std::array<AxisSetup, kAxisCount>& setups)
+    : identity_(std::move(identity)), clock_(clock), axes_{Axis(setups[0]), Axis(setups[1]),
+                                                           Axis(setups[2]), Axis(setups[3]),
+                                                           Axis(setups[4]), Axis(setups[5])} {}
 
 Answer Controller::Handle(std::string_view text) {
   const ParsedLine parsed = ParseCommandLine(text);
@@ -40,36 +90,14 @@ Answer Controller::Handle(std::string_view text) {
 void Controller::HandleAxisLine(const AxisLine& line, TimePoint now, Answer& answer) {
   // Every clause is read before any is carried out, so a line with one bad clause does
   // nothing at all.
-  std::vector<AxisCommand> commands;
-  for (const Clause& clause : line.clauses) {
-    std::optional<AxisCommand> command = DecodeClause(clause, answer.refusal);
-    if (!command) return;
-    commands.push_back(*command);
-  }
+  const std::optional<std::vector<AxisCommand>> commands = DecodeClauses(line, answer.refusal);
+  if (!commands) return;
   Axis& axis = axes_[static_cast<std::size_t>(line.axis - 1)];
-  for (const AxisCommand& command : commands) {
-    std::visit(Overloaded{
-                   [&](const QueryRegister& query) {
-                     std::int32_t value = 0;
-                     switch (query.what) {
-                       case Register::kSb1:
-                         value = axis.Sb1(now);
-                         break;
-                       case Register::kSb2:
-                         value = axis.Sb2(now);
-                         break;
-                       case Register::kSb3:
-                         value = axis.Sb3();
-                         break;
-                       case Register::kPosition:
-                         value = axis.PositionCount(now);
-                         break;
-                     }
-                     answer.replies.push_back(std::to_string(value));
-                   },
-                   [&](const PresetPosition& preset) { axis.Preset(preset.count, now); },
-               },
-               command);
+  for (const AxisCommand& command : *commands) {
+    const std::string refused = Carry(command, axis, now, answer);
+    if (!refused.empty() && answer.refusal.empty()) {
+      answer.refusal = "axis " + std::to_string(line.axis) + ": " + refused;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "axis.h"
+#include "axis_setup.h"
 #include "clock.h"
 #include "command_line.h"
 
@@ -23,8 +24,9 @@ struct Answer {
 
 class Controller {
  public:
-  // `clock` must outlive the controller.
-  Controller(std::string identity, const Clock& clock);
+  // `clock` must outlive the controller. Axis i + 1 starts as `setups[i]` says.
+  Controller(std::string identity, const Clock& clock,
+             const std::array<AxisSetup, kAxisCount>& setups = {});
 
   // Handles one command line (without its carriage return) at the clock's present time.
   // A line that cannot be read changes nothing and gets no reply.
