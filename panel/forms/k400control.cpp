@@ -221,12 +221,11 @@ bool K400Control::ReceiveReply(QString& sReply) {
 }
 
 // Wired to their controls; what they do arrives with the axis selection and display
-// refresh, the motion operations and the position setting.
+// refresh and the motion operations.
 void K400Control::optAxis_Click(int /*index*/) {}
 void K400Control::optMoveStyle_Click(int /*index*/) {}
 void K400Control::btnMove_MouseDown(int /*index*/) {}
 void K400Control::btnMove_MouseUp(int /*index*/) {}
 void K400Control::btnStop_Click() {}
 void K400Control::btnClose_Click() {}
-void K400Control::btnSetPosition_Click() {}
 void K400Control::Timer1_Timer() {}
