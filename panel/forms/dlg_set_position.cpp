@@ -3,19 +3,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <utility>
 
 #include "control_table.h"
 #include "dialog_font.h"
 #include "dlg_set_position_layout.h"
 #include "message_boxes.h"
+#include "number_check.h"
 #include "twips.h"
 
-dlgSetPosition::dlgSetPosition(NumberCheckFunction numberCheck)
+dlgSetPosition::dlgSetPosition()
     // A fixed dialog frame with only the close box, and no entry in the task bar.
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      NumberCheck(std::move(numberCheck)) {
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   // Closing it never ends the program; the main window does that.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QString::fromLatin1(forms::kDlgSetPositionCaption));
@@ -61,7 +60,7 @@ void dlgSetPosition::keyPressEvent(QKeyEvent* event) {
 void dlgSetPosition::Form_Load() { OK = false; }
 
 void dlgSetPosition::OKButton_Click() {
-  if (NumberCheck(txtNewPosition, kLowestPosition, kHighestPosition)) {
+  if (forms::NumberCheck(txtNewPosition, kLowestPosition, kHighestPosition)) {
     OK = true;
     hide();  // ends the modal wait; the text can still be read
     return;

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 class QKeyEvent;
 class QLineEdit;
@@ -15,17 +14,12 @@ class QPushButton;
 
 class dlgSetPosition : public QDialog {
  public:
-  // The main window's input check: true when the text of the box is a whole number from
-  // lLow to lHigh; otherwise the box has the focus with its whole text selected.
-  using NumberCheckFunction =
-      std::function<bool(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh)>;
-
   // The lowest and highest position count the dialog accepts.
   static constexpr std::int32_t kLowestPosition = -99999999;
   static constexpr std::int32_t kHighestPosition = 99999999;
 
   // Creates and loads the dialog, ownerless: not yet shown.
-  explicit dlgSetPosition(NumberCheckFunction numberCheck);
+  dlgSetPosition();
   ~dlgSetPosition() override;
 
   // True only after OK with an acceptable entry; the dialog is then hidden, not gone.
@@ -43,8 +37,6 @@ class dlgSetPosition : public QDialog {
   void Form_Load();
   void OKButton_Click();
   void CancelButton_Click();
-
-  NumberCheckFunction NumberCheck;
 
   QLineEdit* txtNewPosition = nullptr;
   QPushButton* OKButton = nullptr;

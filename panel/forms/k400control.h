@@ -1,5 +1,8 @@
 // K400Control: the panel's main window. It starts the program (Startup), carries every
 // control of the operator, owns the state its handlers share and checks typed numbers.
+// One class, defined by concern: the window and its wiring (k400control.cpp), start-up
+// and unload (_startup), the line procedures (_lines), the status and position display
+// (_display), motion (_motion) and the position setting (_position_setting).
 #ifndef PANEL_FORMS_K400CONTROL_H
 #define PANEL_FORMS_K400CONTROL_H
 
@@ -29,9 +32,8 @@ class K400Control : public QWidget {
   // reason has been shown to the operator then. Call it before the window is shown.
   bool Startup();
 
-  // True when the text of `ctlText` is a whole number, written without a decimal point,
-  // from lLow to lHigh inclusive. Otherwise gives the box the focus, selects its whole text
-  // and returns false; a disabled box is left as it is, since it cannot take the focus.
+  // The panel's input check, forms::NumberCheck (number_check.h), for the handlers of
+  // this window and any other window that holds this one.
   bool NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh);
 
  protected:

@@ -1,7 +1,7 @@
 // The position-setting dialog on its own: its definition (frame, controls, tab order,
 // opening focus, no default or cancel button) and what its buttons, its close box and
-// the Enter and Escape keys do while it is shown modally. The input check is the main
-// window's own.
+// the Enter and Escape keys do while it is shown modally, with the panel's own input
+// check.
 #include "dlg_set_position.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +36,7 @@ constexpr const char* kRefused = "Input of the value is inproper.";
 
 class DlgSetPositionTest : public testing::Test {
  protected:
-  std::unique_ptr<dlgSetPosition> NewDialog() {
-    return std::make_unique<dlgSetPosition>(
-        [this](QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh) {
-          ++checks_;
-          return window_.NumberCheck(ctlText, lLow, lHigh);
-        });
-  }
+  static std::unique_ptr<dlgSetPosition> NewDialog() { return std::make_unique<dlgSetPosition>(); }
 
   // Shows the dialog modally; returns once it has been hidden or closed.
   void Exec(dlgSetPosition& dialog) {
@@ -52,10 +46,9 @@ class DlgSetPositionTest : public testing::Test {
   }
 
   test_support::PrivateRoot root_;
-  K400Control window_;
+  K400Control window_;  // its look is the dialog's too
   MessageBoxAnswerer answerer_;
   ModalDialogDriver driver_;
-  int checks_ = 0;
 };
 
 // The definition.
@@ -186,7 +179,6 @@ TEST_P(DlgSetPositionAccepts, SetsOKAndHidesTheDialogWithItsTextStillThere) {
   EXPECT_TRUE(dialog->OK);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->NewPositionText(), text);
-  EXPECT_EQ(checks_, 1);
   EXPECT_TRUE(answerer_.Boxes().empty());
 }
 
@@ -238,7 +230,6 @@ TEST_P(DlgSetPositionRefuses, ShowsTheMessageOncePerOKAndKeepsTheEntrySelectedFo
   EXPECT_TRUE(dialog->OK);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->NewPositionText(), "42");
-  EXPECT_EQ(checks_, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, DlgSetPositionRefuses, testing::ValuesIn(kRefusedEntries),
@@ -248,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DlgSetPositionRefuses, testing::ValuesIn(kRefu
 
 using DlgSetPositionLeaves = DlgSetPositionTest;
 
-TEST_F(DlgSetPositionLeaves, CancelHidesTheDialogWithOKFalseAndChecksNothing) {
+TEST_F(DlgSetPositionLeaves, CancelHidesTheDialogWithOKFalse) {
   const auto dialog = NewDialog();
   driver_.Then([](dlgSetPosition& shown) {
     TypeInto(NewPositionBox(shown), QStringLiteral("123"));
@@ -258,7 +249,6 @@ TEST_F(DlgSetPositionLeaves, CancelHidesTheDialogWithOKFalseAndChecksNothing) {
   EXPECT_FALSE(dialog->OK);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->NewPositionText(), "123");
-  EXPECT_EQ(checks_, 0);
   EXPECT_TRUE(answerer_.Boxes().empty());
 }
 
@@ -271,7 +261,6 @@ TEST_F(DlgSetPositionLeaves, CloseBoxClosesTheDialogWithOKFalse) {
   Exec(*dialog);
   EXPECT_FALSE(dialog->OK);
   EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(checks_, 0);
   EXPECT_TRUE(answerer_.Boxes().empty());
 }
 
@@ -326,7 +315,6 @@ TEST_P(DlgSetPositionKeys, PressNeitherButtonAndLeaveTheDialogOpen) {
     EXPECT_EQ(QApplication::activeModalWidget(), &shown);
     EXPECT_FALSE(shown.OK);
     EXPECT_EQ(NewPositionBox(shown)->text(), "123");
-    EXPECT_EQ(checks_, 0) << "OK was not pressed";
     CancelButtonOf(shown)->click();
   });
   Exec(*dialog);

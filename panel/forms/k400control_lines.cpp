@@ -1,0 +1,21 @@
+// K400Control: the two line procedures, one command line out and one reply line in.
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+#include "k400control.h"
+#include "line_framing.h"
+
+std::int16_t K400Control::SendCommand(QString sCommand) {
+  const QByteArray bytes = sCommand.toLocal8Bit();
+  return line_framing::SendLine(
+      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool K400Control::ReceiveReply(QString& sReply) {
+  std::string bytes;
+  const bool whole = line_framing::ReceiveLine(bytes);
+  sReply.clear();
+  for (const char byte : bytes) sReply += QString::fromLocal8Bit(&byte, 1);
+  return whole;
+}
