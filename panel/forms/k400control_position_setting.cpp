@@ -21,7 +21,7 @@ void K400Control::btnSetPosition_Click() {
     const QByteArray text = dialog->NewPositionText().toLocal8Bit();
     // The check has kept the value far inside the 32-bit range; only a number written
     // with a negative exponent has a fraction to round.
-    const std::int32_t lPosition = number_reading::RoundToLong(number_reading::ParseNumber(
+    const std::int32_t lPosition = number_reading::RoundToInt32(number_reading::ParseNumber(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
     SetPosition(lPosition);
   }
