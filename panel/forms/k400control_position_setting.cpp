@@ -24,6 +24,7 @@ void K400Control::btnSetPosition_Click() {
     const std::int32_t lPosition = number_reading::RoundToInt32(number_reading::ParseNumber(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
     SetPosition(lPosition);
+    RefreshDisplay();
   }
   // The dialog is released here: none outlives the click.
 }
