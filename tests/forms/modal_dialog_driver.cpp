@@ -29,10 +29,10 @@ ModalDialogDriver::ModalDialogDriver() {
 
 void ModalDialogDriver::Poll() {
   if (running_) return;  // a step waits inside the event loop
-  if (current_ != nullptr && current_->isVisible()) {
+  if (dlgSetPosition* open = current_.data(); open != nullptr && open->isVisible()) {
     if (currentSince_.elapsed() > kLeftOpenBoundMs) {
       ++leftOpen_;
-      current_->close();
+      open->close();
     }
     return;
   }
