@@ -5,8 +5,6 @@
 # for axis 6 and then the refresh of axis 6, and the position box shows -500: read as the
 # operator can read it, the box clicked, its text selected and copied, the clipboard read.
 # Usage: position_setting_x11_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
-# Exits 77 (skipped) when the simulator answers no position query at all, after checking
-# the rest and that the window shows the missing reply as such.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x11_session.sh"
 panel=$1 sim=$2 closer=$3
@@ -96,20 +94,10 @@ lines=$(exchanges | sed -n 's/^< //p' | sed '1,/^Axis6:Position?$/d')
   fail "the refresh did not end with the position query: $lines"
 grep -qxF -- "Axis6:SB3?" <<<"$lines" || fail "the refresh sent no status query: $lines"
 
-skipped=''
-if exchanges | grep -A1 -xF -- "< Axis6:Position?" | tail -n 1 | grep -q '^> '; then
-  box_text "$main" "${position_box[@]}" "-500"
-else
-  box_text "$main" "${position_box[@]}" "0"
-  skipped=yes
-fi
+box_text "$main" "${position_box[@]}" "-500"
 
 "$closer" "$main" || fail "the close request could not be sent"
 await_exit "$panel_pid" 20
 panel_pid=''
 [[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
-if [[ -n "$skipped" ]]; then
-  echo "SKIPPED: k450sim answers no position query; the preset went out and the window showed 0"
-  exit 77
-fi
 echo "PASS: axis 6 preset to -500 through the dialog; the position box shows -500"
