@@ -39,7 +39,7 @@ foreach(_bits 32 64)
     BUILD_ALWAYS TRUE
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${_build}/bin/STGLINK.DLL ${_build}/bin/k450sim.exe
-                     ${_build}/bin/stglink_wine_tests.exe)
+                     ${_build}/bin/stglink_wine_tests.exe ${_build}/bin/bench_wine_roundtrip.exe)
   set(_mingw${_bits}_dir ${_build})
 endforeach()
 
@@ -101,3 +101,15 @@ foreach(_bits 64 32)
       FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
   endforeach()
 endforeach()
+
+# The benchmark under Wine only has to run here (a few round trips); its figures come from a
+# run by hand (README).
+add_test(NAME wine64_bench_runs
+         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                 --loader ${STGPANEL_WINE64} --install ${_wine64_package}
+                 --prefix ${_wine_prefix} --work ${_windows_dir}/runs/wine64_bench_runs
+                 --expect "^ratio "
+                 ${_mingw64_dir}/bin/bench_wine_roundtrip.exe ${_mingw64_dir}/bin/STGLINK.DLL
+                 ${_mingw64_dir}/bin/k450sim.exe -- --repetitions 2 --iterations 20)
+set_tests_properties(wine64_bench_runs PROPERTIES
+  FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)

@@ -46,24 +46,28 @@ std::unique_ptr<PipeDevice> PipeDevice::Create(const std::string& name, std::str
 bool Serve(PipeDevice& device, HANDLE stop,
            const std::function<std::string(std::string_view)>& exchange, std::string& error) {
   for (;;) {
+    // PIPE01's events before PIPE00's: the wait reports the first that is set, and a host
+    // opens PIPE01 before it writes its first line on PIPE00, so the reply to that line
+    // finds the host connected.
     std::vector<HANDLE> events{stop};
     device.replies->AppendEvents(events);
     device.commands->AppendEvents(events);
     const DWORD woke =
         WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, INFINITE);
     if (woke == WAIT_OBJECT_0) return true;
-    if (woke == WAIT_FAILED) {
+    if (woke == WAIT_FAILED || woke >= WAIT_OBJECT_0 + events.size()) {
       error = "waiting on the pipes failed: Windows error " + std::to_string(GetLastError());
       return false;
     }
-    // PIPE01 first: a host opens it before it writes its first line on PIPE00, and the reply
-    // to that line must find it connected.
-    std::string ignored;
+    const std::size_t index = woke - WAIT_OBJECT_0 - 1;
+    const std::size_t replyEvents = device.replies->Events();
     std::string received;
-    if (!device.replies->CompleteSignalled(ignored, error) ||
-        !device.commands->CompleteSignalled(received, error)) {
-      return false;
+    if (index < replyEvents) {
+      // What a host writes on PIPE01 is not for the controller.
+      if (!device.replies->CompleteAt(index, received, error)) return false;
+      continue;
     }
+    if (!device.commands->CompleteAt(index - replyEvents, received, error)) return false;
     if (received.empty()) continue;
     const std::string reply = exchange(received);
     // A reply that finds no host, or no room in time, is lost, as on the wire.

@@ -94,8 +94,7 @@ bool PipeServer::Listen(bool first, std::string& error) {
 
 void PipeServer::StartRead(Instance& instance) {
   instance.pending = OVERLAPPED{};
-  instance.pending.hEvent = instance.event;
-  ResetEvent(instance.event);
+  instance.pending.hEvent = instance.event;  // ReadFile clears it as the read begins
   if (ReadFile(instance.pipe, instance.buffer, kBufferSize, nullptr, &instance.pending) != 0 ||
       GetLastError() == ERROR_IO_PENDING) {
     instance.inFlight = true;  // done at once or later, the event tells
@@ -113,7 +112,6 @@ bool PipeServer::Complete(Instance& instance, std::string& received) {
     ok = GetOverlappedResult(instance.pipe, &instance.pending, &count, FALSE) != 0;
     instance.inFlight = false;
   }
-  ResetEvent(instance.event);
   if (!ok) return false;  // the connect failed, or the host went
   if (instance.connected) {
     received.append(instance.buffer, count);
@@ -125,14 +123,9 @@ bool PipeServer::Complete(Instance& instance, std::string& received) {
   return true;
 }
 
-bool PipeServer::CompleteSignalled(std::string& received, std::string& error) {
-  for (std::size_t i = 0; i < instances_.size();) {
-    Instance& instance = *instances_[i];
-    if (WaitForSingleObject(instance.event, 0) == WAIT_OBJECT_0 && !Complete(instance, received)) {
-      instances_.erase(instances_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
+bool PipeServer::CompleteAt(std::size_t index, std::string& received, std::string& error) {
+  if (index < instances_.size() && !Complete(*instances_[index], received)) {
+    instances_.erase(instances_.begin() + static_cast<std::ptrdiff_t>(index));
   }
   const std::size_t hosts = Hosts();
   if (hosts == instances_.size() && hosts < kMostHosts) return Listen(false, error);
@@ -148,14 +141,11 @@ bool PipeServer::Send(std::string_view bytes, DWORD boundMs) {
   }
   if (target == nullptr) return false;
   OVERLAPPED writing{};
-  writing.hEvent = target->writeEvent;
-  ResetEvent(target->writeEvent);
+  writing.hEvent = target->writeEvent;  // WriteFile clears it as the write begins
   const auto size = static_cast<DWORD>(bytes.size());
-  if (WriteFile(target->pipe, bytes.data(), size, nullptr, &writing) == 0 &&
-      GetLastError() != ERROR_IO_PENDING) {
-    return false;
-  }
-  if (WaitForSingleObject(target->writeEvent, boundMs) != WAIT_OBJECT_0) {
+  const bool atOnce = WriteFile(target->pipe, bytes.data(), size, nullptr, &writing) != 0;
+  if (!atOnce && GetLastError() != ERROR_IO_PENDING) return false;
+  if (!atOnce && WaitForSingleObject(target->writeEvent, boundMs) != WAIT_OBJECT_0) {
     CancelIoEx(target->pipe, &writing);  // the host reads nothing: the rest is dropped
   }
   DWORD written = 0;

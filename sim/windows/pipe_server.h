@@ -30,11 +30,13 @@ class PipeServer {
 
   // The events of the pending operations, one per instance, for a wait on all of them.
   void AppendEvents(std::vector<HANDLE>& events) const;
+  std::size_t Events() const { return instances_.size(); }
 
-  // Finishes every operation that has completed: a host that connected, bytes a host wrote
-  // (appended to `received`), a host that went. False, with `error` set, when no instance
-  // can listen any more.
-  bool CompleteSignalled(std::string& received, std::string& error);
+  // Finishes the operation of the instance whose event, `index` in the order of
+  // AppendEvents, is set: a host that connected, bytes a host wrote (appended to
+  // `received`), a host that went. False, with `error` set, when no instance can listen any
+  // more.
+  bool CompleteAt(std::size_t index, std::string& received, std::string& error);
 
   // Puts all of `bytes` on the instance of the host that connected last, waiting up to
   // `boundMs` for room. False when no host is connected or the bytes did not all go in time.

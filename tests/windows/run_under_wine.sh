@@ -46,6 +46,7 @@ done
 
 rm -rf "$work"
 mkdir -p "$work/tmp" "$work/run" || fail "cannot create $work"
+work=$(cd "$work" && pwd)  # Wine wants absolute paths
 # Hard links for the prefix's many files; real copies of the registry, which the Wine
 # server rewrites in place.
 cp -al "$template" "$work/prefix" 2>/dev/null || cp -a "$template" "$work/prefix" ||

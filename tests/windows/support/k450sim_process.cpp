@@ -26,8 +26,8 @@ HANDLE InheritableCopy(HANDLE handle) {
 
 }  // namespace
 
-SimProcess::SimProcess(const std::vector<std::string>& args) {
-  const std::string program = FolderOf(nullptr) + "k450sim.exe";
+SimProcess::SimProcess(const std::vector<std::string>& args, const std::string& name) {
+  const std::string program = FolderOf(nullptr) + name;
   std::string commandLine = "\"" + program + "\" --stop-on-eof";
   for (const std::string& arg : args) commandLine += " \"" + arg + "\"";
 

@@ -1,5 +1,6 @@
 // Runs a real k450sim.exe (the one beside this program) for a test or a benchmark: starts
-// it, waits for its ready line, stops it by ending its standard input, or kills it.
+// it, waits for its ready line, stops it by ending its standard input, or kills it. Any
+// program beside this one that takes --stop-on-eof and prints a ready line runs the same way.
 #ifndef TESTS_WINDOWS_SUPPORT_K450SIM_PROCESS_H
 #define TESTS_WINDOWS_SUPPORT_K450SIM_PROCESS_H
 
@@ -15,9 +16,10 @@ namespace wine_test {
 
 class SimProcess {
  public:
-  // Starts k450sim.exe --stop-on-eof with `args`; its errors go to this program's standard
+  // Starts `program` --stop-on-eof with `args`; its errors go to this program's standard
   // error. Call Ready() next.
-  explicit SimProcess(const std::vector<std::string>& args = {});
+  explicit SimProcess(const std::vector<std::string>& args = {},
+                      const std::string& program = "k450sim.exe");
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;
   // Stops the simulator if it still runs.
