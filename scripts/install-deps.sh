@@ -13,6 +13,7 @@ packages=(
   wine wine64 wine32:i386                   # running them under 64-bit and 32-bit Wine
   dpkg-dev                                  # the Debian package (cpack)
   libx11-dev xvfb xauth x11-utils imagemagick  # a real window on a virtual display
+  xdotool xclip                             # the operator's clicks and copies there
 )
 
 missing=()

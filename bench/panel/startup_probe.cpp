@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "k400control.h"
+#include "message_boxes.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   std::unique_ptr<QWidget> window;
   if (mode == "panel") {
+    forms::InstallLinkReports();  // as the program's main does
     auto control = std::make_unique<K400Control>();
     if (!control->Startup()) return 1;
     window = std::move(control);

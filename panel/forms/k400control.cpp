@@ -1,8 +1,8 @@
+// K400Control: the window and its controls, and how the controls reach their handlers.
 #include "k400control.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -14,14 +14,10 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <stdexcept>
-#include <string>
 
 #include "control_table.h"
-#include "grb_usb.h"
 #include "k400control_layout.h"
-#include "line_framing.h"
-#include "message_boxes.h"
-#include "number_reading.h"
+#include "number_check.h"
 #include "twips.h"
 
 namespace {
@@ -99,7 +95,6 @@ K400Control::K400Control(QWidget* parent) : QWidget(parent) {
   Timer1->setObjectName(QStringLiteral("Timer1"));
 
   ConnectHandlers();
-  forms::InstallLinkReports();
 
   // The first control in tab order that takes the focus.
   btnMove[1]->setFocus();
@@ -153,80 +148,6 @@ bool K400Control::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool K400Control::Startup() {
-  bStopRequest = false;
-  bBusy = false;
-  iAxis = 1;
-  cmbOrg->setCurrentIndex(0);
-
-  // Each reports its own failure; what fails here shows in the identity exchange.
-  grb_usb::CloseDriver();
-  grb_usb::InitDriver();
-  grb_usb::OpenDriver();
-
-  if (SendCommand(QStringLiteral("*IDN?")) == 0) {
-    forms::ShowMessage(QStringLiteral("Transmittion failed."));
-    return false;
-  }
-  QString sReply;
-  if (!ReceiveReply(sReply)) {
-    forms::ShowMessage(QStringLiteral("Please, connect the K450 controller"));
-    return false;
-  }
-  if (sReply.left(9) != QLatin1String("VELTRA,K4")) {
-    forms::ShowMessage(QStringLiteral("Please, connect the K450 series controllers to USB port1"));
-    return false;
-  }
-  return true;
-}
-
 bool K400Control::NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh) {
-  const QString text = ctlText->text();
-  const QByteArray bytes = text.toLocal8Bit();
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const double value = number_reading::ParseNumber(view);
-  const bool atLeastLow = value >= static_cast<double>(lLow);
-  const bool atMostHigh = value <= static_cast<double>(lHigh);
-  const bool noFullStop = !text.contains(QLatin1Char('.'));
-  const bool numeric = number_reading::IsNumericWhole(view);
-  if (atLeastLow && atMostHigh && noFullStop && numeric) return true;
-  if (ctlText->isEnabled()) {
-    ctlText->setFocus();
-    ctlText->setSelection(0, static_cast<int>(text.length()));
-  }
-  return false;
+  return forms::NumberCheck(ctlText, lLow, lHigh);
 }
-
-void K400Control::closeEvent(QCloseEvent* event) {
-  if (bBusy) {
-    event->ignore();
-    return;
-  }
-  grb_usb::CloseDriver();
-  event->accept();
-}
-
-std::int16_t K400Control::SendCommand(QString sCommand) {
-  const QByteArray bytes = sCommand.toLocal8Bit();
-  return line_framing::SendLine(
-      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-bool K400Control::ReceiveReply(QString& sReply) {
-  std::string bytes;
-  const bool whole = line_framing::ReceiveLine(bytes);
-  sReply.clear();
-  for (const char byte : bytes) sReply += QString::fromLocal8Bit(&byte, 1);
-  return whole;
-}
-
-// Wired to their controls; what they do arrives with the axis selection and display
-// refresh, the motion operations and the position setting.
-void K400Control::optAxis_Click(int /*index*/) {}
-void K400Control::optMoveStyle_Click(int /*index*/) {}
-void K400Control::btnMove_MouseDown(int /*index*/) {}
-void K400Control::btnMove_MouseUp(int /*index*/) {}
-void K400Control::btnStop_Click() {}
-void K400Control::btnClose_Click() {}
-void K400Control::btnSetPosition_Click() {}
-void K400Control::Timer1_Timer() {}

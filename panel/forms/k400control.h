@@ -1,10 +1,15 @@
 // K400Control: the panel's main window. It starts the program (Startup), carries every
 // control of the operator, owns the state its handlers share and checks typed numbers.
+// One class, defined by concern: the window and its wiring (k400control.cpp), start-up
+// and unload (_startup), the line procedures (_lines), the status and position display
+// (_display), motion (_motion) and the position setting (_position_setting).
 #ifndef PANEL_FORMS_K400CONTROL_H
 #define PANEL_FORMS_K400CONTROL_H
 
 #include <QWidget>
 #include <cstdint>
+
+#include "exchange.h"
 
 class QButtonGroup;
 class QCloseEvent;
@@ -29,9 +34,8 @@ class K400Control : public QWidget {
   // reason has been shown to the operator then. Call it before the window is shown.
   bool Startup();
 
-  // True when the text of `ctlText` is a whole number, written without a decimal point,
-  // from lLow to lHigh inclusive. Otherwise gives the box the focus, selects its whole text
-  // and returns false; a disabled box is left as it is, since it cannot take the focus.
+  // The panel's input check, forms::NumberCheck (number_check.h), for the handlers of
+  // this window and any other window that holds this one.
   bool NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh);
 
  protected:
@@ -49,6 +53,17 @@ class K400Control : public QWidget {
   // Reads one reply line into sReply, each byte one character. True when the line ended
   // with its carriage return.
   bool ReceiveReply(QString& sReply);
+  // The two line procedures as the link's decisions take them: a send that is true when
+  // the line went out, a receive that gives the reply's bytes.
+  exchange::Send LineSender();
+  exchange::Receive LineReceiver();
+
+  // The status and position display of the selected axis: both queried afresh and shown.
+  void RefreshDisplay();
+  // Writes at most one text into the status box; some outcomes leave it as it is.
+  void ShowStatus();
+  // The position count of the selected axis; 0 when no reply came.
+  std::int32_t GetPosition();
 
   // Handlers of the controls.
   void optAxis_Click(int index);

@@ -1,0 +1,45 @@
+// K400Control: the start-up in the load event, and the unload.
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLatin1String>
+#include <QString>
+
+#include "grb_usb.h"
+#include "k400control.h"
+#include "message_boxes.h"
+
+bool K400Control::Startup() {
+  bStopRequest = false;
+  bBusy = false;
+  iAxis = 1;
+  cmbOrg->setCurrentIndex(0);
+
+  // Each reports its own failure; what fails here shows in the identity exchange.
+  grb_usb::CloseDriver();
+  grb_usb::InitDriver();
+  grb_usb::OpenDriver();
+
+  if (SendCommand(QStringLiteral("*IDN?")) == 0) {
+    forms::ShowMessage(QStringLiteral("Transmittion failed."));
+    return false;
+  }
+  QString sReply;
+  if (!ReceiveReply(sReply)) {
+    forms::ShowMessage(QStringLiteral("Please, connect the K450 controller"));
+    return false;
+  }
+  if (sReply.left(9) != QLatin1String("VELTRA,K4")) {
+    forms::ShowMessage(QStringLiteral("Please, connect the K450 series controllers to USB port1"));
+    return false;
+  }
+  return true;
+}
+
+void K400Control::closeEvent(QCloseEvent* event) {
+  if (bBusy) {
+    event->ignore();
+    return;
+  }
+  grb_usb::CloseDriver();
+  event->accept();
+}

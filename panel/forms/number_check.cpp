@@ -1,0 +1,31 @@
+#include "number_check.h"
+
+#include <QByteArray>
+#include <QLineEdit>
+#include <QString>
+#include <string_view>
+
+#include "number_reading.h"
+
+namespace forms {
+
+bool NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh) {
+  const QString text = ctlText->text();
+  const QByteArray bytes = text.toLocal8Bit();
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  // All four are worked out every time; the bounds are compared as doubles, so a value
+  // beyond the 32-bit range is simply out of bounds.
+  const double value = number_reading::ParseNumber(view);
+  const bool atLeastLow = value >= static_cast<double>(lLow);
+  const bool atMostHigh = value <= static_cast<double>(lHigh);
+  const bool noFullStop = !text.contains(QLatin1Char('.'));
+  const bool numeric = number_reading::IsOneNumber(view);
+  if (atLeastLow && atMostHigh && noFullStop && numeric) return true;
+  if (ctlText->isEnabled()) {
+    ctlText->setFocus();
+    ctlText->setSelection(0, static_cast<int>(text.length()));
+  }
+  return false;
+}
+
+}  // namespace forms
