@@ -39,7 +39,8 @@ foreach(_bits 32 64)
     BUILD_ALWAYS TRUE
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${_build}/bin/STGLINK.DLL ${_build}/bin/k450sim.exe
-                     ${_build}/bin/stglink_wine_tests.exe ${_build}/bin/bench_wine_roundtrip.exe)
+                     ${_build}/bin/stglink_wine_tests.exe ${_build}/bin/bench_wine_roundtrip.exe
+                     ${_build}/bin/stglink_import_check.exe ${_build}/lib/STGLINK.lib)
   set(_mingw${_bits}_dir ${_build})
 endforeach()
 
@@ -100,6 +101,14 @@ foreach(_bits 64 32)
     set_tests_properties(wine${_bits}_${_name} PROPERTIES
       FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
   endforeach()
+  add_test(NAME wine${_bits}_import_library
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   --loader ${STGPANEL_WINE${_bits}} --install ${_wine${_bits}_package}
+                   --prefix ${_wine_prefix} --work ${_windows_dir}/runs/wine${_bits}_import_library
+                   --expect "^stglink_import_check: every call"
+                   ${_bin}/stglink_import_check.exe ${_bin}/STGLINK.DLL)
+  set_tests_properties(wine${_bits}_import_library PROPERTIES
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
 endforeach()
 
 # The benchmark under Wine only has to run here (a few round trips); its figures come from a
