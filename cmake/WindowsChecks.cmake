@@ -77,7 +77,7 @@ add_test(NAME wine_prefix
          COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/make_wine_prefix.sh
                  ${STGPANEL_WINE64} ${STGPANEL_WINE32} ${_wine_prefix})
 set_tests_properties(wine_prefix PROPERTIES
-  FIXTURES_SETUP wine_prefix TIMEOUT 400 LABELS wine RUN_SERIAL TRUE)
+  FIXTURES_SETUP wine_prefix TIMEOUT 400 LABELS wine)
 
 # name|gtest filter: each suite of the test program in a prefix of its own.
 set(_wine_suites
