@@ -3,70 +3,39 @@
 // leads to them, and answers the command lines that arrive until it is told to stop.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "clock.h"
 #include "controller.h"
 #include "device_class.h"
-#include "line_splitter.h"
+#include "line_server.h"
+#include "options.h"
 #include "pipe_device.h"
+#include "session_log.h"
 #include "wine_device_registration.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: k450sim.exe [--name NAME] [--idn TEXT] [--stop-on-eof]\n"
-    "Stands in for a K450 stage controller on USB, under Wine, until Ctrl+C or Ctrl+Break.\n"
+constexpr const char* kWindowsUsage =
+    "k450sim.exe: the simulated K450 under Wine, until Ctrl+C or Ctrl+Break.\n"
     "\n"
-    "  --name NAME    name of the device (default K450_0001); the pipes are\n"
-    "                 \\\\.\\pipe\\k450sim-NAME\\PIPE00 and \\PIPE01\n"
-    "  --idn TEXT     reply to the identity query \"*IDN?\" (default VELTRA,K450,SIM,1.0)\n"
-    "  --stop-on-eof  stop also when standard input ends (for a program that runs it)\n"
-    "  --help         show this text\n"
+    "It serves the controller's pipes as \\\\.\\pipe\\k450sim-NAME\\PIPE00 and \\PIPE01\n"
+    "(NAME: 1 to 64 printable characters, no blank, slash or backslash) and registers a\n"
+    "device interface of the controller's class that leads to them, so that STGLINK.DLL\n"
+    "finds it through SetupAPI; it takes the registration away when it stops. That\n"
+    "registration is for Wine only: on Windows the controller's kernel-mode driver\n"
+    "registers the interface, and this program is not needed. When ready, it prints\n"
+    "the device path (\\\\.\\pipe\\k450sim-NAME) on one line.\n"
     "\n"
-    "It registers a device interface of the controller's class that leads to the pipes, so\n"
-    "that STGLINK.DLL finds it through SetupAPI, and takes it away when it stops. That\n"
-    "registration is for Wine only: on Windows the controller's kernel-mode driver registers\n"
-    "the interface, and this program is not needed. When ready, it prints the device path\n"
-    "on one line.\n";
+    "  --stop-on-eof   stop also when standard input ends (for a program that runs it)\n"
+    "\n"
+    "The other options are those of k450sim on Linux:\n\n";
 
-struct Options {
-  std::string name = "K450_0001";
-  std::string identity = "VELTRA,K450,SIM,1.0";
-  bool stopOnEof = false;
-  bool help = false;
-};
-
-// Parses the command line; nullopt with a message on standard error when it is wrong.
-std::optional<Options> ParseOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-      return options;
-    }
-    if (arg == "--stop-on-eof") {
-      options.stopOnEof = true;
-      continue;
-    }
-    std::string* target = arg == "--name"  ? &options.name
-                          : arg == "--idn" ? &options.identity
-                                           : nullptr;
-    if (target == nullptr) {
-      std::fprintf(stderr, "k450sim: unknown option %s\n%s", arg.c_str(), kUsage);
-      return std::nullopt;
-    }
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "k450sim: %s needs a value\n", arg.c_str());
-      return std::nullopt;
-    }
-    *target = argv[++i];
-  }
-  return options;
-}
+constexpr const char* kStopOnEof = "--stop-on-eof";
 
 HANDLE stopEvent = nullptr;
 HANDLE finishedEvent = nullptr;
@@ -90,27 +59,7 @@ DWORD WINAPI WatchInput(void*) {
   return 0;
 }
 
-// The controller fed with the bytes that arrive: lines out of them, replies back.
-class Exchange {
- public:
-  explicit Exchange(std::string identity) : controller_(std::move(identity)) {}
-
-  std::string operator()(std::string_view bytes) {
-    std::string replies;
-    for (const std::string& line : splitter_.Feed(bytes)) {
-      if (const std::optional<std::string> reply = controller_.Handle(line)) {
-        replies += *reply + "\r";
-      }
-    }
-    return replies;
-  }
-
- private:
-  sim::Controller controller_;
-  sim::LineSplitter splitter_;
-};
-
-int Run(const Options& options) {
+int Run(const sim::Options& options, sim::SessionLog& log) {
   std::string error;
   std::unique_ptr<sim::PipeDevice> device = sim::PipeDevice::Create(options.name, error);
   if (!device) {
@@ -127,8 +76,11 @@ int Run(const Options& options) {
   std::printf("%s\n", device->path.c_str());
   std::fflush(stdout);
 
-  Exchange exchange(options.identity);
-  const bool served = sim::Serve(*device, stopEvent, exchange, error);
+  const sim::SteadyClock clock;
+  sim::Controller controller(options.identity, clock, options.axes);
+  sim::LineServer server(controller, log);
+  const bool served = sim::Serve(
+      *device, stopEvent, [&server](std::string_view bytes) { return server.Take(bytes); }, error);
   // The interface goes first, so that no host finds it again; then the hosts' transfers fail.
   registration.reset();
   device.reset();
@@ -142,12 +94,29 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = ParseOptions(argc, argv);
-  if (!options) return 2;
-  if (options->help) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const auto eof = std::find(args.begin(), args.end(), kStopOnEof);
+  const bool stopOnEof = eof != args.end();
+  if (stopOnEof) args.erase(eof);
+  sim::Options options;
+  std::string error;
+  switch (sim::ParseOptions(args, options, error)) {
+    case sim::OptionsResult::kHelp:
+      std::fputs(kWindowsUsage, stdout);
+      std::fputs(sim::kUsage, stdout);
+      return 0;
+    case sim::OptionsResult::kWrong:
+      std::fprintf(stderr, "k450sim: %s\nTry k450sim.exe --help.\n", error.c_str());
+      return 2;
+    case sim::OptionsResult::kRun:
+      break;
   }
+  sim::SessionLog log;
+  if (!options.logPath.empty() && !log.Open(options.logPath)) {
+    std::fprintf(stderr, "k450sim: cannot open log %s\n", options.logPath.c_str());
+    return 1;
+  }
+
   stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   finishedEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (stopEvent == nullptr || finishedEvent == nullptr) {
@@ -155,7 +124,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-  if (options->stopOnEof) {
+  if (stopOnEof) {
     const HANDLE watcher = CreateThread(nullptr, 0, WatchInput, nullptr, 0, nullptr);
     if (watcher == nullptr) {
       std::fprintf(stderr, "k450sim: cannot watch standard input: Windows error %lu\n",
@@ -164,7 +133,7 @@ int main(int argc, char** argv) {
     }
     CloseHandle(watcher);
   }
-  const int status = Run(*options);
+  const int status = Run(options, log);
   SetEvent(finishedEvent);
   return status;
 }
