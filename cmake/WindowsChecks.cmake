@@ -83,7 +83,7 @@ set_tests_properties(wine_prefix PROPERTIES
 set(_wine_suites
   "no_controller|NoController.*:*/NoControllerTransfer.*"
   "discovery|Discovery.*"
-  "conversation|Conversation.*:*/ConversationIdentity.*"
+  "conversation|Conversation.*:*/ConversationIdentity.*:*/ConversationState.*"
   "controller_end|ControllerEnd.*")
 foreach(_bits 64 32)
   set(_bin ${_mingw${_bits}_dir}/bin)

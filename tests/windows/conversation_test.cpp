@@ -1,6 +1,7 @@
 // Command lines and replies through STGLINK.DLL with k450sim.exe, under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,6 +59,44 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(IdentityCase{"Default", {}, "VELTRA,K450,SIM,1.0\r"},
                     IdentityCase{"Given", {"--idn", "VELTRA,K452,2.1"}, "VELTRA,K452,2.1\r"},
                     IdentityCase{"NotK4", {"--idn", "ACME,X1"}, "ACME,X1\r"}),
+    test_support::CaseName());
+
+// The replies to "Axis2:SB3?", "Axis2:SB1?", "Axis2:SB2?" and "Axis2:Position?" when the
+// simulator starts with `args`.
+struct StateCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string replies;
+};
+
+class ConversationState : public Conversation, public testing::WithParamInterface<StateCase> {};
+
+TEST_P(ConversationState, StatusAndPositionQueriesGetTheAxisState) {
+  Open(GetParam().args);
+  std::string replies;
+  for (const char* query : {"Axis2:SB3?", "Axis2:SB1?", "Axis2:SB2?", "Axis2:Position?"}) {
+    replies += Ask(Stglink(), query);
+  }
+  EXPECT_EQ(replies, GetParam().replies);
+  // Four queries on one line: four replies, in order; another axis is untouched.
+  ASSERT_TRUE(SendLine(Stglink(), "Axis1:SB3?:SB1?:SB2?:Position?"));
+  std::string others;
+  while (std::count(others.begin(), others.end(), '\r') < 4) {
+    const std::string more = ReadReply(Stglink());
+    if (more.empty()) break;
+    others += more;
+  }
+  EXPECT_EQ(others, "1\r0\r0\r0\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ConversationState,
+    testing::Values(
+        StateCase{"Default", {}, "1\r0\r0\r0\r"},
+        StateCase{"Unselectable", {"--state", "2:unselectable"}, "0\r0\r0\r0\r"},
+        StateCase{"Disconnected", {"--state", "2:disconnected"}, "1\r2\r3\r0\r"},
+        StateCase{"CwLimit", {"--state", "2:cw-limit", "--travel", "2:-10,20"}, "1\r2\r1\r20\r"},
+        StateCase{"Position", {"--position", "2:-500"}, "1\r0\r0\r-500\r"}),
     test_support::CaseName());
 
 TEST_F(Conversation, ALineWrittenInPiecesGetsOneReply) {
