@@ -47,6 +47,9 @@ struct PipeServer::Instance {
 std::unique_ptr<PipeServer> PipeServer::Create(const std::string& path, std::string& error) {
   std::unique_ptr<PipeServer> server(new PipeServer(path));
   if (!server->Listen(true, error)) return nullptr;
+  for (std::size_t more = 1; more < kListening; ++more) {
+    if (!server->Listen(false, error)) return nullptr;
+  }
   return server;
 }
 
@@ -127,8 +130,10 @@ bool PipeServer::CompleteAt(std::size_t index, std::string& received, std::strin
   if (index < instances_.size() && !Complete(*instances_[index], received)) {
     instances_.erase(instances_.begin() + static_cast<std::ptrdiff_t>(index));
   }
-  const std::size_t hosts = Hosts();
-  if (hosts == instances_.size() && hosts < kMostHosts) return Listen(false, error);
+  for (std::size_t listening = instances_.size() - Hosts();
+       listening < kListening && instances_.size() < kMostInstances; ++listening) {
+    if (!Listen(false, error)) return false;
+  }
   return true;
 }
 

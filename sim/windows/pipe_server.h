@@ -1,5 +1,5 @@
 // The controller's side of one named pipe: every host that opens it gets an instance of its
-// own, and one more instance always listens for the next host.
+// own, and a few more instances always listen for the next hosts.
 #ifndef SIM_WINDOWS_PIPE_SERVER_H
 #define SIM_WINDOWS_PIPE_SERVER_H
 
@@ -15,8 +15,13 @@ namespace sim {
 
 class PipeServer {
  public:
-  // Hosts connected at once; beyond them an open finds the pipe busy.
-  static constexpr std::size_t kMostHosts = 16;
+  // Instances at most, connected or listening; when all are connected an open finds the
+  // pipe busy. (Two pipes' worth of them and the stop event fit one wait.)
+  static constexpr std::size_t kMostInstances = 20;
+  // Instances kept listening. A host connects to one before the server has seen the
+  // connection, so this many opens in a row (a host that closes and opens again, or opens
+  // anew while its old handles stay open) find an instance at once.
+  static constexpr std::size_t kListening = 4;
 
   // Creates the pipe `path` (\\.\pipe\...) and its first listening instance. Fails, with
   // `error` set, when another process serves a pipe of that name already.
