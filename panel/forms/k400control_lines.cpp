@@ -5,6 +5,7 @@
 
 #include "k400control.h"
 #include "line_framing.h"
+#include "reply_text.h"
 
 std::int16_t K400Control::SendCommand(QString sCommand) {
   const QByteArray bytes = sCommand.toLocal8Bit();
@@ -15,7 +16,6 @@ std::int16_t K400Control::SendCommand(QString sCommand) {
 bool K400Control::ReceiveReply(QString& sReply) {
   std::string bytes;
   const bool whole = line_framing::ReceiveLine(bytes);
-  sReply.clear();
-  for (const char byte : bytes) sReply += QString::fromLocal8Bit(&byte, 1);
+  sReply = forms::ReplyText(bytes);
   return whole;
 }

@@ -19,7 +19,7 @@ bool NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh) {
   const bool atLeastLow = value >= static_cast<double>(lLow);
   const bool atMostHigh = value <= static_cast<double>(lHigh);
   const bool noFullStop = !text.contains(QLatin1Char('.'));
-  const bool numeric = number_reading::IsNumericWhole(view);
+  const bool numeric = number_reading::IsOneNumber(view);
   if (atLeastLow && atMostHigh && noFullStop && numeric) return true;
   if (ctlText->isEnabled()) {
     ctlText->setFocus();

@@ -38,6 +38,7 @@ bool ReceiveLine(std::string& reply) {
   reply.clear();
   const auto deadline = std::chrono::steady_clock::now() + kReplyDeadline;
   std::array<char, kReadPiece> buffer{};
+  bool cutShort = false;
   for (;;) {
     // A fresh count for every read, so that a read which sets none adds nothing.
     std::uint32_t countRead = 0;
@@ -48,8 +49,11 @@ bool ReceiveLine(std::string& reply) {
     const char* const begin = buffer.data();
     const char* const end = begin + std::min<std::size_t>(countRead, buffer.size());
     const char* const lineEnd = std::find(begin, end, kCarriageReturn);
-    reply.append(begin, lineEnd);
-    if (lineEnd != end) return true;  // what follows the carriage return is dropped
+    const std::size_t arrived = static_cast<std::size_t>(lineEnd - begin);
+    const std::size_t room = kMaxReplyBytes - reply.size();
+    if (arrived > room) cutShort = true;
+    reply.append(begin, std::min(arrived, room));
+    if (lineEnd != end) return !cutShort;  // what follows the carriage return is dropped
     if (std::chrono::steady_clock::now() >= deadline) return false;
   }
 }

@@ -11,18 +11,18 @@ namespace number_reading {
 // most one decimal point (always "."), and an optional exponent (E or D in either case,
 // optional sign, digits); stops at the first character that cannot continue the number.
 // 0 when no digit can be read. A value beyond the largest double gives ±infinity, one
-// below the smallest ±0.
+// below the smallest ±0, however many digits the text has.
 double ParseNumber(std::string_view text);
 
 // Rounds to the nearest integer, halves to even. A value beyond the type's range gives
 // the nearest limit (±infinity included); NaN gives 0.
-std::int32_t RoundToLong(double value);
-std::int16_t RoundToInteger(double value);
+std::int32_t RoundToInt32(double value);
+std::int16_t RoundToInt16(double value);
 
-// Apart from blanks before and after it, the text is exactly one number: optional sign,
-// digits with at most one decimal point among them, optional exponent (E in either
-// case, optional sign, digits).
-bool IsNumericWhole(std::string_view text);
+// Whether the text is numeric as a whole: apart from blanks before and after it, it is
+// exactly one number: optional sign, digits with at most one decimal point among them,
+// optional exponent (E in either case, optional sign, digits). "12.0" is one number.
+bool IsOneNumber(std::string_view text);
 
 }  // namespace number_reading
 

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <future>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,8 +22,32 @@
 
 namespace {
 
+using line_framing::kMaxReplyBytes;
 using link_test::ScriptedPeer;
 using test_support::PrivateRoot;
+
+// `count` bytes of `pattern` repeated.
+std::string Repeated(const std::string& pattern, std::size_t count) {
+  std::string bytes;
+  bytes.reserve(count);
+  while (bytes.size() < count)
+    bytes.append(pattern, 0, std::min(pattern.size(), count - bytes.size()));
+  return bytes;
+}
+
+// A reply of `count` digits, as a controller writes a long number.
+std::string Digits(std::size_t count) { return Repeated("1234567890", count); }
+
+// Lines of any length compared; a long one is shown by its length and first difference.
+testing::AssertionResult SameLine(const std::string& got, const std::string& expected) {
+  if (got == expected) return testing::AssertionSuccess();
+  if (got.size() <= 80 && expected.size() <= 80) {
+    return testing::AssertionFailure() << '"' << got << "\" instead of \"" << expected << '"';
+  }
+  const auto [at, unused] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  return testing::AssertionFailure() << got.size() << " bytes instead of " << expected.size()
+                                     << ", first difference at byte " << (at - got.begin());
+}
 
 class FramingTest : public ::testing::Test {
  protected:
@@ -56,6 +85,8 @@ struct ReceiveCase {
   std::vector<Reply> replies;  // of successive ReceiveLine calls
 };
 
+void PrintTo(const ReceiveCase& c, std::ostream* out) { *out << c.name; }
+
 class ReceiveTest : public FramingTest, public ::testing::WithParamInterface<ReceiveCase> {};
 
 TEST_P(ReceiveTest, ReadsRepliesInOrder) {
@@ -63,7 +94,7 @@ TEST_P(ReceiveTest, ReadsRepliesInOrder) {
   for (const Reply& expected : GetParam().replies) {
     std::string reply = "left over";
     EXPECT_EQ(line_framing::ReceiveLine(reply), expected.complete);
-    EXPECT_EQ(reply, expected.line);
+    EXPECT_TRUE(SameLine(reply, expected.line));
   }
 }
 
@@ -82,7 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
             "LineFeedInLaterReadBeginsNextReply", {"x\r", "\ny\r"}, {{true, "x"}, {true, "\ny"}}},
         ReceiveCase{"AllByteValuesButCarriageReturnKept",
                     {std::string("\x01\t\x7f\xff\x80 ", 6), std::string("\0z\r", 3)},
-                    {{true, std::string("\x01\t\x7f\xff\x80 \0z", 8)}}}),
+                    {{true, std::string("\x01\t\x7f\xff\x80 \0z", 8)}}},
+        // Long numbers are kept whole, up to the longest line kept.
+        ReceiveCase{"NumberOfThreeHundredThousandDigitsKeptWhole",
+                    {Digits(300000) + "\r"},
+                    {{true, Digits(300000)}}},
+        ReceiveCase{"LongestLineKeptWhole",
+                    {Digits(kMaxReplyBytes) + "\r", "7\r"},
+                    {{true, Digits(kMaxReplyBytes)}, {true, "7"}}},
+        // A longer line is no reply: read to its end, its start kept, the result false;
+        // the next reply is read as usual.
+        ReceiveCase{"LineOneByteTooLongIsNoReply",
+                    {Digits(kMaxReplyBytes + 1) + "\r", "7\r"},
+                    {{false, Digits(kMaxReplyBytes)}, {true, "7"}}},
+        ReceiveCase{"TooLongLineInSeveralWritesReadToItsEnd",
+                    {Digits(kMaxReplyBytes), Digits(100000), "12\r", "7\r"},
+                    {{false, Digits(kMaxReplyBytes)}, {true, "7"}}}),
     test_support::CaseName());
 
 // A controller that keeps sending without ever ending the line: the call ends once a read
@@ -107,6 +153,36 @@ TEST_F(FramingTest, EndlessLineEndsAfterDeadlineKeepingEveryByte) {
   EXPECT_FALSE(complete);
   EXPECT_GE(reply.size(), 2u) << "the call ended after its first read";
   EXPECT_EQ(reply + peer_.TakeUnread(), sent);
+}
+
+// A controller that floods without ever ending the line: the call still ends once a read
+// completes after the deadline, and keeps only the first kMaxReplyBytes bytes.
+TEST_F(FramingTest, FloodEndsAfterDeadlineKeepingOnlyTheFirstBytes) {
+  // A hang, not a speed: the call should end after about one second.
+  constexpr std::chrono::seconds kHangBound{5};
+  const std::string pattern = Repeated("abcdefghijklmnopqrstuvwxyz", 65536);
+  std::atomic<bool> stop{false};
+  std::size_t sent = 0;
+  peerThread_ = std::thread([&] { sent = peer_.Flood(pattern, stop); });
+  auto reception = std::async(std::launch::async, [] {
+    std::string reply;
+    const bool complete = line_framing::ReceiveLine(reply);
+    return std::make_pair(complete, std::move(reply));
+  });
+  const bool ended = reception.wait_for(kHangBound) == std::future_status::ready;
+  stop = true;
+  peerThread_.join();
+  if (!ended) {
+    peer_.Unpublish();  // the reads fail from then on, so the call ends
+    reception.wait();
+    FAIL() << "ReceiveLine did not end within " << kHangBound.count() << " s of a flood";
+  }
+  const auto [complete, reply] = reception.get();
+  const std::size_t readByHost = sent - peer_.TakeUnread().size();
+
+  EXPECT_FALSE(complete);
+  ASSERT_GT(readByHost, kMaxReplyBytes) << "the flood never went past the longest line kept";
+  EXPECT_TRUE(SameLine(reply, Repeated(pattern, kMaxReplyBytes)));
 }
 
 // Once the device is gone the next read fails at once; what came before stays.

@@ -1,8 +1,10 @@
 #include "scripted_peer.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +34,23 @@ bool ScriptedPeer::WaitConsumed(const std::atomic<bool>* stop) {
     if ((stop != nullptr && stop->load()) || Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+std::size_t ScriptedPeer::Flood(const std::string& pattern, const std::atomic<bool>& stop) {
+  std::size_t sent = 0;
+  while (!stop.load() && !pattern.empty()) {
+    const std::size_t at = sent % pattern.size();
+    const ssize_t put = write(device_->ReplyFd(), pattern.data() + at, pattern.size() - at);
+    if (put > 0) {
+      sent += static_cast<std::size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno != EAGAIN && errno != EINTR) break;
+    // The pipe is full: wait a little for the host, then look at `stop` again.
+    pollfd entry{device_->ReplyFd(), POLLOUT, 0};
+    poll(&entry, 1, 10);
+  }
+  return sent;
 }
 
 std::string ScriptedPeer::TakeCommands() { return device_->TakeReceived(); }

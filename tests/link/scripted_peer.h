@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ class ScriptedPeer {
   bool WaitConsumed(const std::atomic<bool>* stop = nullptr);
   // Sends the piece and waits until the host has read it.
   bool SendPiece(const std::string& piece) { return Send(piece) && WaitConsumed(); }
+  // Writes `pattern` again and again, as fast as the host reads, until `stop` is set or
+  // a write fails. Returns how many bytes went out: that many of the endless repetition.
+  std::size_t Flood(const std::string& pattern, const std::atomic<bool>& stop);
 
   // What the host has written so far and the peer has not taken yet.
   std::string TakeCommands();

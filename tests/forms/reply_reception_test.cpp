@@ -1,0 +1,124 @@
+// ReceiveReply against controllers that send very long lines: a long number comes back
+// whole, and a flood without a carriage return ends the reception and the start-up about
+// a second later with a bounded text.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device_class.h"
+#include "device_publisher.h"
+#include "grb_usb.h"
+#include "k400control.h"
+#include "k400control_probe.h"
+#include "line_framing.h"
+#include "message_box_answerer.h"
+#include "qt_printers.h"
+#include "scripted_controller.h"
+#include "sim_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using line_framing::kMaxReplyBytes;
+
+// A hang, not a speed: each reception below should end after about one second.
+constexpr std::chrono::seconds kHangBound{5};
+
+// A controller that writes one letter again and again without a carriage return, as
+// fast as the host reads, until it goes.
+class FloodingController {
+ public:
+  static constexpr char kLetter = 'x';
+
+  FloodingController() {
+    std::string error;
+    device_ =
+        platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, "K450_0001", error);
+    if (!device_) throw std::runtime_error("cannot publish the device: " + error);
+    thread_ = std::thread([this] {
+      const std::string chunk(65536, kLetter);
+      while (!stop_.load()) device_->Send(chunk, std::chrono::milliseconds(20));
+    });
+  }
+  FloodingController(const FloodingController&) = delete;
+  FloodingController& operator=(const FloodingController&) = delete;
+  ~FloodingController() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::unique_ptr<platform::PublishedDevice> device_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Texts of any length compared; a long one is shown by its length only.
+testing::AssertionResult SameText(const QString& got, const QString& expected) {
+  if (got == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << got.size() << " characters instead of " << expected.size()
+                                     << (got.size() < 80 ? ": \"" + got.toStdString() + '"' : "");
+}
+
+class ReplyReception : public testing::Test {
+ protected:
+  // Opens the pipes to the controller the test has published.
+  void Open() {
+    grb_usb::InitDriver();
+    grb_usb::OpenDriver();
+    ASSERT_EQ(grb_usb::bDriverOpen, 1);
+  }
+  void TearDown() override { grb_usb::CloseDriver(); }
+
+  test_support::PrivateRoot root_;
+};
+
+TEST_F(ReplyReception, NumberOfThreeHundredThousandDigitsComesBackWhole) {
+  std::string digits;
+  while (digits.size() < 300000) digits += "1234567890";
+  forms_test::ScriptedController controller(digits + "\r");
+  ASSERT_NO_FATAL_FAILURE(Open());
+  K400Control window;
+  K400ControlProbe probe(window);
+
+  ASSERT_EQ(probe.SendCommand(QStringLiteral("Axis1 Pos?")), 1);
+  QString reply;
+  EXPECT_TRUE(probe.ReceiveReply(reply));
+  EXPECT_TRUE(SameText(reply, QString::fromLatin1(digits)));
+}
+
+TEST_F(ReplyReception, FloodEndsWithTheLongestKeptLine) {
+  FloodingController controller;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  K400Control window;
+  K400ControlProbe probe(window);
+
+  QString reply = QStringLiteral("left over");
+  const auto start = Clock::now();
+  EXPECT_FALSE(probe.ReceiveReply(reply));
+  EXPECT_LT(Clock::now() - start, kHangBound);
+  EXPECT_TRUE(SameText(reply, QString(static_cast<qsizetype>(kMaxReplyBytes),
+                                      QLatin1Char(FloodingController::kLetter))));
+}
+
+// The operator starting the panel against such a peer is told to connect the controller.
+TEST_F(ReplyReception, FloodAtStartupTellsTheOperatorToConnectTheController) {
+  FloodingController controller;
+  K400Control window;
+  forms_test::MessageBoxAnswerer answerer;
+
+  const auto start = Clock::now();
+  EXPECT_FALSE(window.Startup());
+  EXPECT_LT(Clock::now() - start, kHangBound);
+  EXPECT_EQ(answerer.Boxes(), std::vector<forms_test::SeenBox>{
+                                  forms_test::ProgramBox("Please, connect the K450 controller")});
+}
+
+}  // namespace
