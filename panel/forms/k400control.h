@@ -79,9 +79,6 @@ class K400Control : public QWidget {
   void btnSetPosition_Click();
   void Timer1_Timer();
 
-  // The status and position display of the selected axis.
-  void RefreshDisplay();
-
   // Motion: locks (false) or unlocks (true) the motion controls; waits for the end of a
   // step or origin move; checks the first `iRows` drive fields in their fixed order,
   // telling the operator about the first that fails.
