@@ -69,6 +69,10 @@ class K400Control : public QWidget {
   // The position count of the selected axis; 0 when no reply came.
   std::int32_t GetPosition();
 
+  // Presets the position count of the selected axis to lPosition; the result of the
+  // send is not examined and no reply is read.
+  void SetPosition(std::int32_t lPosition);
+
   // Handlers of the controls.
   void optAxis_Click(int index);
   void optMoveStyle_Click(int index);

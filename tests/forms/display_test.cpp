@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,25 @@ TEST_F(Display, TimerTickRefreshes) {
                                         lines.begin() + static_cast<std::ptrdiff_t>(i + 3))),
               (std::vector<std::string>{"Axis1:SB3?", "Axis1:SB1?", "Axis1:Position?"}));
   }
+}
+
+// A simulator killed outright between two refreshes: the device is gone, so the next
+// refresh cannot send its first query, says so, and shows the position as 0.
+TEST(DisplayWithSimulator, KilledSimulatorShowsTheTransmissionErrorAndPositionZero) {
+  test_support::PrivateRoot root;
+  test_support::SimProcess sim(K450SIM_PATH, {});
+  ASSERT_TRUE(sim.Ready());
+  forms_test::MessageBoxAnswerer answerer;
+  K400Control window;
+  ASSERT_TRUE(window.Startup());
+  ASSERT_NE(sim.Stop(SIGKILL), -1);
+
+  window.findChild<QPushButton*>(QStringLiteral("optAxis(5)"))->click();
+
+  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("txtStatus"))->text(),
+            "Transmission error has occurred.");
+  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("txtPosition"))->text(), "0");
+  EXPECT_TRUE(answerer.Boxes().empty());
 }
 
 }  // namespace
