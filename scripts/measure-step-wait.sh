@@ -10,6 +10,8 @@
 # Usage: scripts/measure-step-wait.sh [BUILD_DIR [PULSES]]
 #   BUILD_DIR  a configured and built tree (default build/release)
 #   PULSES     the movement amount (default 2000, about two seconds at 1000 pps)
+# K450SIM_OPTIONS, when set, adds options to k450sim's command line (for example
+# "--reply-delay 0" to see the wait against a controller that answers at once).
 # Needs Xvfb, xdotool and xclip (scripts/install-deps.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +37,8 @@ seconds() { awk -F'[T:Z]' '{ print $2 * 3600 + $3 * 60 + $4 }' <<<"$1"; }
 
 start_xvfb "$work"
 export STGLINK_DEVICE_ROOT="$work/root"
-"$sim" --log "$work/sim.log" >"$work/sim.out" 2>"$work/sim.err" &
+# shellcheck disable=SC2086 # the options are words
+"$sim" --log "$work/sim.log" ${K450SIM_OPTIONS:-} >"$work/sim.out" 2>"$work/sim.err" &
 sim_pid=$!
 wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
 QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
