@@ -2,8 +2,10 @@
 # stgpanel in a real X window (Xvfb) against a real k450sim, moving axis X as the operator
 # does, with real pointer events from the server (XTEST): a step of 100 pulses CW moves
 # the position count by 100; a held jog moves and stops when the button comes up; an
-# origin return ends at 0; a jog into the CW end of the travel shows the CW limit. The
-# boxes are read as the operator can read them: clicked, selected, copied.
+# origin return ends at 0; a jog into the CW end of the travel shows the CW limit; a held
+# jog whose window loses the focus to another window stops there, and its release sends
+# nothing more. The boxes are read as the operator can read them: clicked, selected,
+# copied.
 # Usage: panel_motion_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
 # Exits 77 (skipped) when the panel sent the exact step command and k450sim did not move
 # the axis at all: a simulator whose axes stand still cannot show the moves.
@@ -13,8 +15,8 @@ panel=$1 sim=$2 closer=$3
 
 work=$(mktemp -d)
 chmod 700 "$work"
-panel_pid='' sim_pid='' XVFB_PID=''
-trap 'xdotool mouseup 1 2>/dev/null || true; stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
+panel_pid='' sim_pid='' other_pid='' XVFB_PID=''
+trap 'xdotool mouseup 1 2>/dev/null || true; stop "$panel_pid" "$sim_pid" "$other_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
 
 # Centres of the controls in client pixels (their places in twips over 15).
 axis_x=(32 20)
@@ -29,6 +31,7 @@ cw_end=3000 # the CW end of axis X's travel, in pulses from its origin
 
 step_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 100:Go CW'
 jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
+jog_ccw_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CCW'
 method_line='Axis1:Memsw0 1'
 origin_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG'
 
@@ -179,8 +182,32 @@ await_logged "$from" "Stop 0" 20
 await_text "${status_box[@]}" "The CW limit has been detected." 10
 await_text "${position_box[@]}" "$cw_end" 10
 
+# A held jog (CCW, away from the limit) whose window loses the focus to another window:
+# the jog stops while the button is still down, and the release sends nothing more.
+xmessage -name other-window -geometry +700+700 "another window" >/dev/null 2>&1 &
+other_pid=$!
+other=$(wait_for_window other-window 20 "$other_pid") || fail "no other window appeared"
+from=$(mark)
+press "${move_ccw[@]}"
+await_logged "$from" "$jog_ccw_line" 20
+for ((tries = 100; tries > 0; tries--)); do
+  (($(last_position "$from") < cw_end - 100)) && break
+  sleep 0.1
+done
+((tries > 0)) || fail "the CCW jog did not move the axis off the CW end"
+xdotool windowfocus "$other"
+await_logged "$from" "Stop 0" 10
+release
+# The click's refresh comes after whatever the release sent.
+marked=$(mark)
+click "${axis_x[@]}"
+await_logged "$marked" "Axis1:SB3?" 10
+stops=$(after "$from" | grep -cxF '< Stop 0' || true)
+((stops == 1)) || fail "the jog that lost its window sent $stops stop commands: $(after "$from" | grep '^< ')"
+
 "$closer" "$id" || fail "the close request could not be sent"
 await_exit "$panel_pid" 20
 panel_pid=''
 [[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
-echo "PASS: step +100, a held jog stopped at $stopped, origin return to 0, CW limit at $cw_end"
+echo "PASS: step +100, a held jog stopped at $stopped, origin return to 0, CW limit at $cw_end," \
+  "a jog stopped when its window lost the focus"
