@@ -65,13 +65,13 @@ std::string Axis::Preset(std::int32_t count, TimePoint now) {
   return "";
 }
 
-std::string Axis::Start(sim::Start how, TimePoint now) {
+std::string Axis::Start(sim::Move move, TimePoint now) {
   Settle(now);
   if (!setup_.selectable) return "the axis cannot be selected";
-  if (!setup_.connected) return "its stage is not connected";
+  if (!setup_.connected) return "the stage is not connected";
   if (motion_) return "the axis is moving";
-  if (how == Start::kCw) return StartMove(1, now);
-  if (how == Start::kCcw) return StartMove(-1, now);
+  if (move == Move::kCw) return StartRun(1, now);
+  if (move == Move::kCcw) return StartRun(-1, now);
   std::vector<Leg> legs = PlanOriginReturn(originMethod_, place_, setup_.travel, profile_);
   motion_.emplace(now, std::move(legs));
   originReturn_ = true;
@@ -79,17 +79,18 @@ std::string Axis::Start(sim::Start how, TimePoint now) {
   return "";
 }
 
-std::string Axis::StartMove(int direction, TimePoint now) {
+std::string Axis::StartRun(int direction, TimePoint now) {
   const bool cw = direction > 0;
   const std::int64_t count = place_ + countOffset_;
   // Room before the first limit in the direction of the move.
   std::int64_t room = cw ? setup_.travel.cwEnd - place_ : place_ - setup_.travel.ccwEnd;
-  if (room <= 0) return cw ? "it stands on its CW limit" : "it stands on its CCW limit";
+  if (room <= 0) return cw ? "the axis stands on its CW limit" : "the axis stands on its CCW limit";
   const std::optional<std::int64_t>& soft = cw ? setup_.cwSoftLimit : setup_.ccwSoftLimit;
   if (soft) {
     const std::int64_t softRoom = cw ? *soft - count : count - *soft;
     if (softRoom <= 0) {
-      return cw ? "it stands on its CW software limit" : "it stands on its CCW software limit";
+      return cw ? "the axis stands on its CW software limit"
+                : "the axis stands on its CCW software limit";
     }
     room = std::min(room, softRoom);
   }

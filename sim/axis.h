@@ -57,7 +57,7 @@ class Axis {
   // Starts a move of the set pulses CW or CCW, or an origin return by the set method, at
   // `now`. A move stops early, at once, where it reaches an end of the travel or a software
   // limit. Why the axis does not start, or empty.
-  std::string Start(Start how, TimePoint now);
+  std::string Start(Move move, TimePoint now);
   // Stops at once where the axis is at `now`; an origin return stopped sets no count.
   void Stop(TimePoint now);
 
@@ -66,7 +66,7 @@ class Axis {
   void Settle(TimePoint now);
   std::int64_t PlaceAt(TimePoint now) const;
   std::int64_t CountAt(TimePoint now) const { return PlaceAt(now) + countOffset_; }
-  std::string StartMove(int direction, TimePoint now);
+  std::string StartRun(int direction, TimePoint now);
 
   AxisSetup setup_;
   std::int64_t place_;

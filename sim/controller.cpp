@@ -53,7 +53,7 @@ std::string Carry(const AxisCommand& command, Axis& axis, TimePoint now, Answer&
             axis.SetOriginMethod(set.method);
             return std::string();
           },
-          [&](const StartMove& start) { return axis.Start(start.how, now); },
+          [&](const StartMove& start) { return axis.Start(start.move, now); },
           [&](const PresetPosition& preset) { return axis.Preset(preset.count, now); },
       },
       command);

@@ -26,7 +26,11 @@ Motion::Motion(TimePoint start, std::vector<Leg> legs) : start_(start), legs_(st
     total += LegDuration(leg);
     legEnds_.push_back(total);
   }
-  end_ = start_ + std::chrono::round<TimePoint::duration>(std::chrono::duration<double>(total));
+  // The longest motion (the widest travel crossed twice at one pulse a second) takes about
+  // 200 years; anything longer would not fit the clock's count of nanoseconds.
+  constexpr double kLongest = 1e10;
+  end_ = start_ + std::chrono::round<TimePoint::duration>(
+                      std::chrono::duration<double>(std::min(total, kLongest)));
 }
 
 std::int64_t Motion::MovedAt(TimePoint now) const {

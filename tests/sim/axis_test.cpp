@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using sim::Axis;
 using sim::AxisSetup;
-using sim::Start;
+using sim::Move;
 using sim::TimePoint;
 
 const TimePoint t0 = TimePoint{} + 1h;
@@ -24,16 +24,16 @@ const TimePoint t0 = TimePoint{} + 1h;
 class AxisTest : public testing::Test {
  protected:
   explicit AxisTest(AxisSetup setup = {}) : axis_(setup) {}
-  void Step(std::int64_t pulses, Start how, TimePoint at = t0) {
+  void Step(std::int64_t pulses, Move move, TimePoint at = t0) {
     axis_.SetPulses(pulses);
-    ASSERT_EQ(axis_.Start(how, at), "");
+    ASSERT_EQ(axis_.Start(move, at), "");
   }
   Axis axis_;
 };
 
 TEST_F(AxisTest, AStepCountsItsPulsesAsTimeGoesAndEndsOnTheLast) {
   axis_.Preset(1000, t0);
-  Step(100, Start::kCw);
+  Step(100, Move::kCw);
   EXPECT_TRUE(axis_.Moving(t0));
   EXPECT_EQ(axis_.PositionCount(t0), 1000);
   EXPECT_EQ(axis_.PositionCount(t0 + 10ms), 1005);  // 5.5 pulses speeding up
@@ -48,14 +48,14 @@ TEST_F(AxisTest, AStepCountsItsPulsesAsTimeGoesAndEndsOnTheLast) {
 }
 
 TEST_F(AxisTest, AStepCcwCountsDown) {
-  Step(100, Start::kCcw);
+  Step(100, Move::kCcw);
   EXPECT_EQ(axis_.PositionCount(t0 + 60ms), -55);
   EXPECT_EQ(axis_.PositionCount(t0 + 200ms), -100);
 }
 
 TEST_F(AxisTest, TheProfileOfTheNextMoveIsTheOneSet) {
   axis_.Profile() = sim::SpeedProfile{1000, 100, 5000};  // 300 pulses on each ramp
-  Step(1000, Start::kCw);
+  Step(1000, Move::kCw);
   EXPECT_EQ(axis_.PositionCount(t0 + 100ms), 300);
   EXPECT_EQ(axis_.PositionCount(t0 + 180ms), 700);
   EXPECT_TRUE(axis_.Moving(t0 + 279ms));
@@ -63,46 +63,46 @@ TEST_F(AxisTest, TheProfileOfTheNextMoveIsTheOneSet) {
 }
 
 TEST_F(AxisTest, StopHoldsTheAxisWhereItIsAtOnce) {
-  Step(99999999, Start::kCw);
+  Step(99999999, Move::kCw);
   axis_.Stop(t0 + 60ms);
   EXPECT_FALSE(axis_.Moving(t0 + 60ms));
   EXPECT_EQ(axis_.PositionCount(t0 + 60ms), 55);
   EXPECT_EQ(axis_.PositionCount(t0 + 1h), 55);
   EXPECT_EQ(axis_.Sb1(t0 + 1h), 0);
   // And the next move starts from there.
-  Step(10, Start::kCcw, t0 + 2h);
+  Step(10, Move::kCcw, t0 + 2h);
   EXPECT_EQ(axis_.PositionCount(t0 + 3h), 45);
 }
 
 TEST_F(AxisTest, AStepOfNoPulsesDoesNotMove) {
-  Step(0, Start::kCw);
+  Step(0, Move::kCw);
   EXPECT_FALSE(axis_.Moving(t0));
   EXPECT_EQ(axis_.Sb1(t0), 0);
 }
 
 TEST_F(AxisTest, APresetSetsTheCountNotThePlaceAndWaitsForTheAxisToStand) {
-  Step(100, Start::kCw);
+  Step(100, Move::kCw);
   EXPECT_NE(axis_.Preset(5, t0 + 50ms), "");
   EXPECT_EQ(axis_.PositionCount(t0 + 50ms), 45);
   EXPECT_EQ(axis_.Preset(-500, t0 + 1s), "");
   EXPECT_EQ(axis_.PositionCount(t0 + 1s), -500);
   // The travel still ends where it did: 99900 pulses further on.
-  Step(99999999, Start::kCw, t0 + 2s);
+  Step(99999999, Move::kCw, t0 + 2s);
   EXPECT_EQ(axis_.PositionCount(t0 + 1000s), -500 + 99900);
   EXPECT_EQ(axis_.Sb2(t0 + 1000s), sim::sb2::kCwLimit);
 }
 
 TEST_F(AxisTest, AStartWhileMovingIsRefusedAndTheMoveGoesOn) {
-  Step(100, Start::kCw);
+  Step(100, Move::kCw);
   axis_.SetPulses(5);
-  EXPECT_NE(axis_.Start(Start::kCcw, t0 + 50ms), "");
-  EXPECT_NE(axis_.Start(Start::kOrigin, t0 + 50ms), "");
+  EXPECT_NE(axis_.Start(Move::kCcw, t0 + 50ms), "");
+  EXPECT_NE(axis_.Start(Move::kOrigin, t0 + 50ms), "");
   EXPECT_EQ(axis_.PositionCount(t0 + 1s), 100);
 }
 
 TEST_F(AxisTest, TheCountIsA32BitCounter) {
   axis_.Preset(2147483647, t0);
-  Step(2, Start::kCw);
+  Step(2, Move::kCw);
   EXPECT_EQ(axis_.PositionCount(t0 + 1s), -2147483647);
 }
 
@@ -117,7 +117,7 @@ class AxisTravelTest : public AxisTest {
 };
 
 TEST_F(AxisTravelTest, AMoveThatReachesAnEndStopsThereAndReportsItUntilItMovesAway) {
-  Step(99999999, Start::kCw);
+  Step(99999999, Move::kCw);
   // 5.5 pulses speeding up, then 1000 pps: the end, 300 on, after 304.5 ms.
   EXPECT_EQ(axis_.PositionCount(t0 + 300ms), 295);
   EXPECT_EQ(axis_.Sb2(t0 + 300ms), 0);
@@ -128,8 +128,8 @@ TEST_F(AxisTravelTest, AMoveThatReachesAnEndStopsThereAndReportsItUntilItMovesAw
   EXPECT_EQ(axis_.Sb2(t0 + 305ms), sim::sb2::kCwLimit);
 
   axis_.SetPulses(5);
-  EXPECT_NE(axis_.Start(Start::kCw, t0 + 1s), "") << "no further towards the limit";
-  Step(5, Start::kCcw, t0 + 1s);
+  EXPECT_NE(axis_.Start(Move::kCw, t0 + 1s), "") << "no further towards the limit";
+  Step(5, Move::kCcw, t0 + 1s);
   EXPECT_EQ(axis_.Sb1(t0 + 1s), sim::sb1::kMoving | sim::sb1::kLimitOrStageError);
   EXPECT_EQ(axis_.PositionCount(t0 + 1s + 5ms), 299);
   EXPECT_EQ(axis_.Sb2(t0 + 1s + 5ms), 0);
@@ -139,7 +139,7 @@ TEST_F(AxisTravelTest, AMoveThatReachesAnEndStopsThereAndReportsItUntilItMovesAw
 }
 
 TEST_F(AxisTravelTest, TheCcwEndLikewise) {
-  Step(250, Start::kCcw);
+  Step(250, Move::kCcw);
   EXPECT_EQ(axis_.PositionCount(t0 + 1s), -200);
   EXPECT_EQ(axis_.Sb2(t0 + 1s), sim::sb2::kCcwLimit);
   EXPECT_EQ(axis_.Sb1(t0 + 1s), sim::sb1::kLimitOrStageError);
@@ -157,20 +157,20 @@ class AxisSoftLimitTest : public AxisTest {
 };
 
 TEST_F(AxisSoftLimitTest, AMoveStopsAtASoftwareLimitOfTheCount) {
-  Step(1000, Start::kCw);
+  Step(1000, Move::kCw);
   EXPECT_EQ(axis_.PositionCount(t0 + 1s), 60);
   EXPECT_EQ(axis_.Sb1(t0 + 1s), sim::sb1::kSoftwareLimit);
   EXPECT_EQ(axis_.Sb2(t0 + 1s), sim::sb2::kCwSoftwareLimit);
   axis_.SetPulses(1);
-  EXPECT_NE(axis_.Start(Start::kCw, t0 + 1s), "");
-  Step(1000, Start::kCcw, t0 + 2s);
+  EXPECT_NE(axis_.Start(Move::kCw, t0 + 1s), "");
+  Step(1000, Move::kCcw, t0 + 2s);
   EXPECT_EQ(axis_.PositionCount(t0 + 3s), -40);
   EXPECT_EQ(axis_.Sb2(t0 + 3s), sim::sb2::kCcwSoftwareLimit);
 }
 
 TEST_F(AxisSoftLimitTest, ThePresetMovesTheLimitsAlongTheTravel) {
   axis_.Preset(55, t0);
-  Step(1000, Start::kCw);
+  Step(1000, Move::kCw);
   EXPECT_EQ(axis_.PositionCount(t0 + 1s), 60);  // five pulses on
   axis_.Preset(100, t0 + 1s);                   // now beyond it
   EXPECT_EQ(axis_.Sb2(t0 + 1s), sim::sb2::kCwSoftwareLimit);
@@ -179,7 +179,7 @@ TEST_F(AxisSoftLimitTest, ThePresetMovesTheLimitsAlongTheTravel) {
 struct RefusalCase {
   const char* name;
   void (*setUp)(AxisSetup&);
-  Start how;
+  Move move;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -191,7 +191,7 @@ TEST_P(AxisRefusesToStart, AndStaysWhereItIs) {
   GetParam().setUp(setup);
   Axis axis(setup);
   axis.SetPulses(10);
-  EXPECT_NE(axis.Start(GetParam().how, t0), "");
+  EXPECT_NE(axis.Start(GetParam().move, t0), "");
   EXPECT_FALSE(axis.Moving(t0));
   EXPECT_EQ(axis.PositionCount(t0 + 1s), setup.count);
 }
@@ -199,27 +199,27 @@ TEST_P(AxisRefusesToStart, AndStaysWhereItIs) {
 INSTANTIATE_TEST_SUITE_P(
     States, AxisRefusesToStart,
     testing::Values(
-        RefusalCase{"Unselectable", [](AxisSetup& s) { s.selectable = false; }, Start::kCw},
+        RefusalCase{"Unselectable", [](AxisSetup& s) { s.selectable = false; }, Move::kCw},
         RefusalCase{"UnselectableOrigin", [](AxisSetup& s) { s.selectable = false; },
-                    Start::kOrigin},
-        RefusalCase{"Disconnected", [](AxisSetup& s) { s.connected = false; }, Start::kCcw},
+                    Move::kOrigin},
+        RefusalCase{"Disconnected", [](AxisSetup& s) { s.connected = false; }, Move::kCcw},
         RefusalCase{"DisconnectedOrigin",
                     [](AxisSetup& s) {
                       s.connected = false;
                       s.place = s.count = 50;
                     },
-                    Start::kOrigin},
+                    Move::kOrigin},
         RefusalCase{"OnCwLimitGoingCw", [](AxisSetup& s) { s.place = s.count = 100000; },
-                    Start::kCw},
+                    Move::kCw},
         RefusalCase{"OnCcwLimitGoingCcw", [](AxisSetup& s) { s.place = s.count = -100000; },
-                    Start::kCcw},
-        RefusalCase{"OnCwSoftLimitGoingCw", [](AxisSetup& s) { s.cwSoftLimit = 0; }, Start::kCw},
+                    Move::kCcw},
+        RefusalCase{"OnCwSoftLimitGoingCw", [](AxisSetup& s) { s.cwSoftLimit = 0; }, Move::kCw},
         RefusalCase{"BeyondCcwSoftLimitGoingCcw",
                     [](AxisSetup& s) {
                       s.count = -9;
                       s.ccwSoftLimit = -5;
                     },
-                    Start::kCcw}),
+                    Move::kCcw}),
     test_support::CaseName());
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_P(OriginReturnOfAnAxis, ReportsOriginDetectionThenStandsOnTheOriginCounting
   sim::Axis axis(setup);
   const sim::TimePoint t0 = sim::TimePoint{} + 1h;
   axis.SetOriginMethod(GetParam());
-  ASSERT_EQ(axis.Start(sim::Start::kOrigin, t0), "");
+  ASSERT_EQ(axis.Start(sim::Move::kOrigin, t0), "");
   EXPECT_TRUE(axis.Moving(t0 + 1ms));
   EXPECT_EQ(axis.Sb1(t0 + 1ms), sim::sb1::kOriginReturn);
   EXPECT_NE(axis.PositionCount(t0 + 20ms), 777);
@@ -112,11 +112,27 @@ TEST_P(OriginReturnOfAnAxis, ReportsOriginDetectionThenStandsOnTheOriginCounting
   EXPECT_EQ(axis.Sb2(t0 + 60s), 0);
   // The count follows the place from there.
   axis.SetPulses(25);
-  ASSERT_EQ(axis.Start(sim::Start::kCcw, t0 + 61s), "");
+  ASSERT_EQ(axis.Start(sim::Move::kCcw, t0 + 61s), "");
   EXPECT_EQ(axis.PositionCount(t0 + 62s), -25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, OriginReturnOfAnAxis, testing::Range(1, 13));
+
+TEST(OriginReturnOfAnAxis, CrossesTheWidestTravelAtOnePulseASecond) {
+  sim::AxisSetup setup;
+  setup.travel = {-2147483647 - 1, 2147483647};
+  setup.place = setup.count = setup.travel.ccwEnd;
+  sim::Axis axis(setup);
+  axis.Profile() = sim::SpeedProfile{1, 1, 1};
+  axis.SetOriginMethod(8);  // to the CW end, then the whole way back to the origin: 203 years
+  const sim::TimePoint t0 = sim::TimePoint{} + 1h;
+  const auto year = 24h * 365;
+  ASSERT_EQ(axis.Start(sim::Move::kOrigin, t0), "");
+  EXPECT_EQ(axis.PositionCount(t0 + 1000s), -2147483647 - 1 + 1000);
+  EXPECT_TRUE(axis.Moving(t0 + 200 * year));
+  EXPECT_FALSE(axis.Moving(t0 + 205 * year));
+  EXPECT_EQ(axis.PositionCount(t0 + 205 * year), 0);
+}
 
 TEST(OriginReturnOfAnAxis, StoppedOnTheWaySetsNoCount) {
   sim::AxisSetup setup;
@@ -124,7 +140,7 @@ TEST(OriginReturnOfAnAxis, StoppedOnTheWaySetsNoCount) {
   sim::Axis axis(setup);
   const sim::TimePoint t0 = sim::TimePoint{} + 1h;
   axis.SetOriginMethod(2);
-  ASSERT_EQ(axis.Start(sim::Start::kOrigin, t0), "");
+  ASSERT_EQ(axis.Start(sim::Move::kOrigin, t0), "");
   axis.Stop(t0 + 60ms);
   EXPECT_FALSE(axis.Moving(t0 + 60ms));
   EXPECT_EQ(axis.PositionCount(t0 + 1h), 445);
@@ -136,7 +152,7 @@ TEST(OriginReturnOfAnAxis, OnTheSensorWithAStopMethodEndsAtOnce) {
   setup.count = 40;  // on the sensor, with a count from a preset
   sim::Axis axis(setup);
   const sim::TimePoint t0 = sim::TimePoint{} + 1h;
-  ASSERT_EQ(axis.Start(sim::Start::kOrigin, t0), "");
+  ASSERT_EQ(axis.Start(sim::Move::kOrigin, t0), "");
   EXPECT_FALSE(axis.Moving(t0));
   EXPECT_EQ(axis.PositionCount(t0), 0);
 }
