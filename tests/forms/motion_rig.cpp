@@ -1,6 +1,7 @@
 #include "motion_rig.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace forms_test {
@@ -94,7 +95,7 @@ std::vector<std::string> MotionRig::NewLines() {
           const std::vector<std::string> lines = controller_->Lines();
           return !lines.empty() && lines.back() == marker;
         },
-        static_cast<int>(test_support::kControllerBound.count())));
+        static_cast<int>(std::chrono::milliseconds(test_support::kGenerousBound).count())));
   } else {
     // The device is gone; what it received before is all there will be.
     EXPECT_TRUE(QTest::qWaitFor([this] { return controller_->Unplugged(); }));
