@@ -5,8 +5,8 @@
 // between two processes with nothing in between, the floor that the display is held to.
 //
 // Usage: bench_display_refresh [BENCHMARK FLAGS] [-- K450SIM ARGUMENTS]
-// The simulator's arguments put axis 1 where SB1 sends the display on to SB2; those after
-// "--" replace them.
+// The simulator's arguments put axis 1 where SB1 sends the display on to SB2 and make it
+// answer at once; those after "--" replace them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,8 +37,8 @@ constexpr double kTargetRatio = 1.3;
 constexpr int kRepetitions = 20;
 constexpr int kAxis = 1;
 
-// Axis 1 on its CW limit (SB1 names a cause, SB2 gives it). k450sim answers at once.
-const std::vector<std::string> kSimArguments{"--state", "1:cw-limit"};
+// Axis 1 on its CW limit (SB1 names a cause, SB2 gives it), replies without delay.
+const std::vector<std::string> kSimArguments{"--state", "1:cw-limit", "--reply-delay", "0"};
 
 struct Bench {
   std::vector<std::string> queries;  // with their carriage returns
