@@ -26,6 +26,9 @@ sigset_t StopSignalSet() {
 
 using Steady = std::chrono::steady_clock;
 
+// The most bytes of replies that wait for their time before no more lines are read.
+constexpr std::size_t kMostWaiting = 65536;
+
 int Fail(const char* what) {
   std::cerr << "k450sim: " << what << ": " << std::strerror(errno) << "\n";
   return 1;
@@ -99,13 +102,18 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
     timespec wait{};
     const timespec* timeout = nullptr;  // idle: wait for the host or a signal, however long
     const std::optional<Steady::time_point> next = outbox.NextDue();
-    if (!next) {
-      entries[1] = {device->CommandFd(), POLLIN, 0};
-    } else if (now < *next) {
-      wait = ToTimespec(*next - now);
-      timeout = &wait;
-    } else {
+    const bool sending = next && now >= *next;
+    // Lines are read while replies wait for their time, up to a pipe's worth of them; not
+    // while a reply waits for room.
+    const bool reading = !sending && outbox.Size() < kMostWaiting;
+    if (sending) {
       entries[1] = {device->ReplyFd(), POLLOUT, 0};
+    } else {
+      if (reading) entries[1] = {device->CommandFd(), POLLIN, 0};
+      if (next) {
+        wait = ToTimespec(*next - now);
+        timeout = &wait;
+      }
     }
     if (ppoll(entries, 2, timeout, nullptr) < 0) {
       if (errno == EINTR) continue;
@@ -114,9 +122,9 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
     if ((entries[0].revents & POLLIN) != 0) return 0;
     if ((entries[1].revents & (POLLERR | POLLNVAL)) != 0) {
       errno = EIO;
-      return Fail(next ? "the reply pipe" : "the command pipe");
+      return Fail(sending ? "the reply pipe" : "the command pipe");
     }
-    if (!next && (entries[1].revents & POLLIN) != 0) {
+    if (reading && (entries[1].revents & POLLIN) != 0) {
       char buffer[4096];
       const ssize_t got = read(device->CommandFd(), buffer, sizeof buffer);
       if (got < 0 && errno != EAGAIN && errno != EINTR) return Fail("read");

@@ -35,12 +35,13 @@ class StopSignals {
 using Republish = std::function<std::unique_ptr<platform::PublishedDevice>(std::string& error)>;
 
 // Serves `injector` on `device` until a stop signal arrives: the bytes the host writes go
-// in, and what the injector queues goes out, each piece at its time. While replies wait to
-// go out, no further command is read (the host's writes then wait, as on a device that has
-// no room), but stop signals are still seen. When the injector withdraws the device, it is
-// taken away and, if it is to come back, made again with `republish` after its time away,
-// and its path printed again on standard output. Returns 0 after a stop signal, 1 (with a
-// message on standard error) when the device cannot be served.
+// in, and what the injector queues goes out, each piece at its time. Lines go on being
+// read while replies wait for their time, up to a pipe's worth of them; while a reply
+// waits for room on the pipe, or more than that waits, no further line is read (the host's
+// writes then wait, as on a device that has no room), but stop signals are still seen. When the
+// injector withdraws the device, it is taken away and, if it is to come back, made again with
+// `republish` after its time away, and its path printed again on standard output. Returns 0 after a
+// stop signal, 1 (with a message on standard error) when the device cannot be served.
 int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republish& republish,
                 FaultInjector& injector, const StopSignals& stop);
 

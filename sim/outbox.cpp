@@ -1,11 +1,13 @@
 #include "outbox.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace sim {
 
 void Outbox::Push(TimePoint due, std::string bytes) {
   if (bytes.empty()) return;
+  size_ += bytes.size();
   // Bytes that could go no sooner than the last piece go out with it.
   if (!pieces_.empty() && due <= pieces_.back().due) {
     pieces_.back().bytes += bytes;
@@ -31,6 +33,7 @@ std::string_view Outbox::Due(TimePoint now) const {
 }
 
 void Outbox::Sent(std::size_t count) {
+  size_ -= std::min(count, size_);
   while (count > 0 && !pieces_.empty()) {
     Piece& first = pieces_.front();
     const std::size_t left = first.bytes.size() - first.sent;

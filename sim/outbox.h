@@ -18,6 +18,8 @@ class Outbox {
   void Push(TimePoint due, std::string bytes);
 
   bool Empty() const { return pieces_.empty(); }
+  // The bytes waiting.
+  std::size_t Size() const { return size_; }
   // When the next bytes are due; nothing when none wait.
   std::optional<TimePoint> NextDue() const;
   // When the last bytes queued are due; nothing when none wait.
@@ -28,7 +30,10 @@ class Outbox {
   // `count` bytes of what Due() gave have gone out.
   void Sent(std::size_t count);
   // Everything waiting is dropped (the link went away).
-  void Clear() { pieces_.clear(); }
+  void Clear() {
+    pieces_.clear();
+    size_ = 0;
+  }
 
  private:
   struct Piece {
@@ -37,6 +42,7 @@ class Outbox {
     std::size_t sent = 0;
   };
   std::deque<Piece> pieces_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace sim

@@ -240,7 +240,9 @@ TEST(Outbox, GivesEachPieceAtItsTimeAndInOrder) {
   EXPECT_EQ(outbox.NextDue(), t0 + 10ms);
   EXPECT_EQ(outbox.Due(t0 + 9ms), "");
   EXPECT_EQ(outbox.Due(t0 + 10ms), "abc");
+  EXPECT_EQ(outbox.Size(), 4u);
   outbox.Sent(2);  // a short write
+  EXPECT_EQ(outbox.Size(), 2u);
   EXPECT_EQ(outbox.Due(t0 + 10ms), "c");
   outbox.Sent(1);
   EXPECT_EQ(outbox.NextDue(), t0 + 20ms);
@@ -248,6 +250,7 @@ TEST(Outbox, GivesEachPieceAtItsTimeAndInOrder) {
   EXPECT_EQ(outbox.Due(t0 + 25ms), "d");
   outbox.Clear();
   EXPECT_TRUE(outbox.Empty());
+  EXPECT_EQ(outbox.Size(), 0u);
   EXPECT_EQ(outbox.Due(t0 + 1h), "");
 }
 
