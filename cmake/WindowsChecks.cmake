@@ -84,7 +84,8 @@ set(_wine_suites
   "no_controller|NoController.*:*/NoControllerTransfer.*"
   "discovery|Discovery.*"
   "conversation|Conversation.*:*/ConversationIdentity.*:*/ConversationState.*"
-  "controller_end|ControllerEnd.*")
+  "controller_end|ControllerEnd.*"
+  "motion|Motion.*")
 foreach(_bits 64 32)
   set(_bin ${_mingw${_bits}_dir}/bin)
   foreach(_suite IN LISTS _wine_suites)

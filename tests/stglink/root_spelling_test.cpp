@@ -12,26 +12,20 @@
 
 #include "case_name.h"
 #include "device_registry.h"
-#include "scripted_peer.h"
+#include "publish_under.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 
 namespace {
 
+using stglink_test::PublishUnder;
 using stglink_test::ReadThroughLink;
-using stglink_test::ScriptedPeer;
 using stglink_test::WriteThroughLink;
 
 class RootSpellingTest : public testing::Test {
  protected:
-  // Publishes the device `name` under `root`, then names the test's own root again.
-  std::unique_ptr<ScriptedPeer> PublishUnder(const std::string& root, const std::string& name) {
-    setenv("STGLINK_DEVICE_ROOT", root.c_str(), 1);
-    auto peer = std::make_unique<ScriptedPeer>(name);
-    setenv("STGLINK_DEVICE_ROOT", root_.Path().c_str(), 1);
-    return peer;
-  }
-
   test_support::PrivateRoot root_;
 };
 
@@ -52,7 +46,7 @@ TEST_P(RootSpellingTableTest, LinkIsRefusedAndTheDirectoryAcceptedHoweverWritten
   const std::string real = root_.File("real");
   ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
   ASSERT_EQ(symlink(real.c_str(), root_.File("link").c_str()), 0);
-  auto peer = PublishUnder(real, "K450_0001");
+  auto peer = PublishUnder(real, "K450_0001", root_);
 
   const std::string spelled = root_.File(GetParam().spelling);
   EXPECT_EQ(platform::IsTrustedRoot(spelled), GetParam().accepted);
@@ -66,7 +60,7 @@ TEST_P(RootSpellingTableTest, LinkIsRefusedAndTheDirectoryAcceptedHoweverWritten
   ASSERT_EQ(USBDrv_Open(), 1);
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
   EXPECT_EQ(peer->Receive(6), "*IDN?\r");
-  peer->Send("OK\r");
+  ASSERT_TRUE(peer->Send("OK\r"));
   EXPECT_EQ(ReadThroughLink(3), "OK\r");
   EXPECT_NE(USBDrv_Close(), 0);
 }
@@ -96,17 +90,17 @@ TEST_F(RootSpellingTest, BackslashInTheRootIsPartOfAName) {
   ASSERT_EQ(mkdir(trusted.c_str(), 0700), 0);
   ASSERT_EQ(mkdir(root_.File("back").c_str(), 0700), 0);
   ASSERT_EQ(mkdir(root_.File("back/slash").c_str(), 0700), 0);
-  auto planted = PublishUnder(root_.File("back/slash"), "K450_0001");
-  auto real = PublishUnder(trusted, "K450_0001");
+  auto planted = PublishUnder(root_.File("back/slash"), "K450_0001", root_);
+  auto real = PublishUnder(trusted, "K450_0001", root_);
 
   setenv("STGLINK_DEVICE_ROOT", trusted.c_str(), 1);
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
   EXPECT_EQ(real->Receive(6), "*IDN?\r");
-  EXPECT_EQ(planted->Pending(), "") << "the query went to the planted device";
-  planted->Send("planted\r");
-  real->Send("real\r");
+  EXPECT_EQ(planted->TakePending(), "") << "the query went to the planted device";
+  ASSERT_TRUE(planted->Send("planted\r"));
+  ASSERT_TRUE(real->Send("real\r"));
   EXPECT_EQ(ReadThroughLink(5), "real\r");
   EXPECT_NE(USBDrv_Close(), 0);
 }
