@@ -27,7 +27,20 @@ panel=$build/bin/stgpanel sim=$build/bin/k450sim closer=$build/bin/x11_close_req
 work=$(mktemp -d)
 chmod 700 "$work"
 panel_pid='' sim_pid='' XVFB_PID=''
-trap 'xdotool mouseup 1 2>/dev/null || true; stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
+# On a failure the logs of both programs are kept, and named.
+finish() {
+  local status=$?
+  xdotool mouseup 1 2>/dev/null || true
+  stop "$panel_pid" "$sim_pid" "$XVFB_PID"
+  if ((status != 0)); then
+    local kept
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/soak-logs.XXXXXX")
+    cp "$work"/*.log "$work"/*.err "$kept" 2>/dev/null || true
+    echo "soak: the logs are kept in $kept" >&2
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
 
 # The log grows long here: a mark is a byte offset, so that reading what came after it
 # does not count lines from the start each time.

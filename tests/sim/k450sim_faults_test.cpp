@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "file_text.h"
+#include "generous_bound.h"
 #include "sim_process.h"
 #include "stglink.h"
 
@@ -139,7 +140,7 @@ TEST_F(K450SimFaults, VanishesMidMoveAndComesBackWithTheMoveRunOn) {
 
   // It comes back after its time away; the handles of the old publication stay dead.
   bool back = false;
-  while (!back && steady_clock::now() - gone < 20s) {
+  while (!back && steady_clock::now() - gone < test_support::kGenerousBound) {
     back = std::filesystem::exists(sim_->DevicePath() + "/present");
     std::this_thread::sleep_for(20ms);
   }
