@@ -114,7 +114,9 @@ export LD_LIBRARY_PATH="$PWD/$build/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 start_xvfb "$work"
 export STGLINK_DEVICE_ROOT="$work/root"
-"$sim" --log "$work/sim.log" >"$work/sim.out" 2>"$work/sim.err" &
+# A short travel, so that an origin return that searches away from the sensor turns at the
+# end within seconds.
+"$sim" --log "$work/sim.log" --travel 1:-3000,3000 >"$work/sim.out" 2>"$work/sim.err" &
 sim_pid=$!
 wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
 QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
