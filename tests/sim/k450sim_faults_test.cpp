@@ -169,6 +169,7 @@ TEST_F(K450SimFaults, AVanishedDeviceThatStaysAwayStillStopsOnASignal) {
   const std::string path = sim_->DevicePath();
   ASSERT_TRUE(Send("*IDN?"));
   EXPECT_FALSE(ReadOnce());
+  USBDrv_Close();
   EXPECT_EQ(USBDrv_Init(), 0) << "no device is listed while it is away";
   const int status = sim_->Stop(SIGTERM, 5s);
   ASSERT_TRUE(WIFEXITED(status)) << status;
