@@ -8,44 +8,110 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "device_registry.h"
 
 namespace platform {
 namespace {
 
+// The presence file is made under this name and locked before it takes the place of the
+// one that a dead publisher left, so that a host never sees a new one unlocked.
+constexpr const char* kPresenceDraft = "present.new";
+
+// How many times a publisher tries to claim the device directory: the publisher that went
+// before may take the directory away between this one's open and its lock.
+constexpr int kClaimAttempts = 5;
+
 std::string Reason(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
 
-bool MakeDirectory(const std::string& path, std::string& error) {
-  if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return true;
-  error = Reason("cannot create", path);
-  return false;
-}
-
 bool IsPlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.size() <= 200 &&
-         name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+  return IsDeviceName(name) && name.size() <= 200 && name.find('\\') == std::string::npos;
 }
 
-void RemoveDeviceFiles(const std::string& path) {
-  unlink((path + "/" + kHostToDevicePipe).c_str());
-  unlink((path + "/" + kDeviceToHostPipe).c_str());
-  unlink((path + "/" + kPresenceFile).c_str());
+// True when the entry `name` of `directory` is the file open as `fd`.
+bool IsEntry(int directory, const std::string& name, int fd) {
+  struct stat named {};
+  struct stat opened {};
+  return fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
-bool MakeFifo(const std::string& path, std::string& error) {
-  unlink(path.c_str());
-  if (mkfifo(path.c_str(), 0600) == 0) return true;
-  error = Reason("cannot create", path);
-  return false;
+// The directory `name` in `parent` (at `path`), made as needed and opened.
+UniqueFd MakeDirectoryAt(int parent, const std::string& name, const std::string& path,
+                         std::string& error) {
+  if (mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = Reason("cannot create", path);
+    return {};
+  }
+  UniqueFd directory = OpenDirectoryAt(parent, name);
+  if (!directory) error = Reason("cannot open the directory", path);
+  return directory;
 }
 
-int OpenFifo(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) error = Reason("cannot open", path);
-  return fd;
+// The device directory `name` in the class folder, made as needed, opened and locked: one
+// publisher at a time serves a device, and the lock is held for as long as it serves.
+UniqueFd ClaimDeviceDirectory(int classFolder, const std::string& name, const std::string& path,
+                              std::string& error) {
+  for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+    if (mkdirat(classFolder, name.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = Reason("cannot create", path);
+      return {};
+    }
+    UniqueFd device = OpenDirectoryAt(classFolder, name);
+    if (!device) {
+      if (errno == ENOENT) continue;  // taken away between the two
+      error = Reason("cannot open the directory", path);
+      return {};
+    }
+    if (flock(device.Get(), LOCK_EX | LOCK_NB) != 0) {
+      error = errno == EWOULDBLOCK ? "the device " + path + " is being served already"
+                                   : Reason("cannot lock", path);
+      return {};
+    }
+    if (IsEntry(classFolder, name, device.Get())) return device;
+  }
+  error = "the device directory " + path + " keeps changing";
+  return {};
+}
+
+// A new FIFO `name` in the device directory, in place of whatever had that name, opened.
+UniqueFd MakeFifoAt(int device, const char* name, const std::string& path, std::string& error) {
+  unlinkat(device, name, 0);
+  if (mkfifoat(device, name, 0600) != 0) {
+    error = Reason("cannot create", path + "/" + name);
+    return {};
+  }
+  UniqueFd fifo(openat(device, name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fifo) error = Reason("cannot open", path + "/" + name);
+  return fifo;
+}
+
+// A new presence file, locked, in place of whatever had that name. A host that kept the
+// presence file of an earlier publication keeps a file that nobody locks again.
+UniqueFd MakePresenceAt(int device, const std::string& path, std::string& error) {
+  unlinkat(device, kPresenceDraft, 0);
+  UniqueFd presence(
+      openat(device, kPresenceDraft, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!presence) {
+    error = Reason("cannot create", path + "/" + kPresenceDraft);
+    return {};
+  }
+  if (flock(presence.Get(), LOCK_EX | LOCK_NB) != 0 ||
+      renameat(device, kPresenceDraft, device, kPresenceFile) != 0) {
+    error = Reason("cannot make", path + "/" + kPresenceFile);
+    unlinkat(device, kPresenceDraft, 0);
+    return {};
+  }
+  return presence;
+}
+
+void RemoveDeviceFiles(int device) {
+  unlinkat(device, kHostToDevicePipe, 0);
+  unlinkat(device, kDeviceToHostPipe, 0);
+  unlinkat(device, kPresenceFile, 0);
 }
 
 // Everything that can be read from the non-blocking `fd` now, without waiting.
@@ -73,83 +139,81 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
     error = "not a device name: \"" + name + "\"";
     return nullptr;
   }
-  const std::string root = DeviceRoot();
-  if (!MakeDirectory(root, error)) return nullptr;
-  if (!IsTrustedRoot(root)) {
-    error = "the device root " + root +
+  const std::string namedRoot = DeviceRoot();
+  const std::optional<std::string> root = PlainRoot(namedRoot);
+  if (!root) {
+    error = "the device root \"" + namedRoot + "\" must be named without \"..\"";
+    return nullptr;
+  }
+  if (mkdir(root->c_str(), 0700) != 0 && errno != EEXIST) {
+    error = Reason("cannot create", *root);
+    return nullptr;
+  }
+  const UniqueFd rootDirectory = OpenTrustedRoot(*root);
+  if (!rootDirectory) {
+    error = "the device root " + *root +
             " must be a directory of this user's that nobody else can write";
     return nullptr;
   }
-  const std::string classFolder = root + "/" + ClassFolderName(classGuid);
-  const std::string path = classFolder + "/" + name;
-  if (!MakeDirectory(classFolder, error) || !MakeDirectory(path, error)) return nullptr;
+  const std::string classFolderName = ClassFolderName(classGuid);
+  const std::string classFolder = Below(*root, classFolderName);
+  const UniqueFd classDirectory =
+      MakeDirectoryAt(rootDirectory.Get(), classFolderName, classFolder, error);
+  if (!classDirectory) return nullptr;
+  const std::string path = Below(classFolder, name);
+  UniqueFd device = ClaimDeviceDirectory(classDirectory.Get(), name, path, error);
+  if (!device) return nullptr;
 
-  const std::string presencePath = path + "/" + kPresenceFile;
-  const int presence = open(presencePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (presence < 0) {
-    error = Reason("cannot create", presencePath);
+  // The pipes first: a host that sees the new presence file finds the new pipes beside it.
+  UniqueFd command = MakeFifoAt(device.Get(), kHostToDevicePipe, path, error);
+  UniqueFd reply;
+  UniqueFd presence;
+  if (command) reply = MakeFifoAt(device.Get(), kDeviceToHostPipe, path, error);
+  if (reply) presence = MakePresenceAt(device.Get(), path, error);
+  if (!presence) {
+    RemoveDeviceFiles(device.Get());
+    unlinkat(classDirectory.Get(), name.c_str(), AT_REMOVEDIR);
     return nullptr;
   }
-  if (flock(presence, LOCK_EX | LOCK_NB) != 0) {
-    // A host may be testing the lock this very moment; a publisher holds it for good.
-    bool locked = false;
-    for (int attempt = 0; attempt < 50 && !locked; ++attempt) {
-      usleep(2000);
-      locked = flock(presence, LOCK_EX | LOCK_NB) == 0;
-    }
-    if (!locked) {
-      close(presence);
-      error = "the device " + path + " is being served already";
-      return nullptr;
-    }
-  }
-  const std::string commandPath = path + "/" + kHostToDevicePipe;
-  const std::string replyPath = path + "/" + kDeviceToHostPipe;
-  int command = -1;
-  int reply = -1;
-  if (MakeFifo(commandPath, error) && MakeFifo(replyPath, error)) {
-    command = OpenFifo(commandPath, error);
-    if (command >= 0) reply = OpenFifo(replyPath, error);
-  }
-  if (reply < 0) {
-    if (command >= 0) close(command);
-    RemoveDeviceFiles(path);
-    rmdir(path.c_str());
-    close(presence);
-    return nullptr;
-  }
-  return std::unique_ptr<PublishedDevice>(new PublishedDevice(path, presence, command, reply));
+  return std::unique_ptr<PublishedDevice>(new PublishedDevice(
+      path, std::move(device), std::move(presence), std::move(command), std::move(reply)));
 }
 
-PublishedDevice::PublishedDevice(std::string path, int presence, int command, int reply)
-    : path_(std::move(path)), presence_(presence), command_(command), reply_(reply) {}
+PublishedDevice::PublishedDevice(std::string path, UniqueFd directory, UniqueFd presence,
+                                 UniqueFd command, UniqueFd reply)
+    : path_(std::move(path)),
+      directory_(std::move(directory)),
+      presence_(std::move(presence)),
+      command_(std::move(command)),
+      reply_(std::move(reply)) {}
 
 bool PublishedDevice::Send(std::string_view bytes, std::chrono::milliseconds bound) const {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!bytes.empty()) {
-    const ssize_t put = write(reply_, bytes.data(), bytes.size());
+    const ssize_t put = write(reply_.Get(), bytes.data(), bytes.size());
     if (put > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(put));
       continue;
     }
     if (put < 0 && errno != EAGAIN && errno != EINTR) return false;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    pollfd entry{reply_, POLLOUT, 0};
+    pollfd entry{reply_.Get(), POLLOUT, 0};
     poll(&entry, 1, 20);
   }
   return true;
 }
 
-std::string PublishedDevice::TakeReceived() const { return TakeAvailable(command_); }
+std::string PublishedDevice::TakeReceived() const { return TakeAvailable(command_.Get()); }
 
-std::string PublishedDevice::TakeUnread() const { return TakeAvailable(reply_); }
+std::string PublishedDevice::TakeUnread() const { return TakeAvailable(reply_.Get()); }
 
 PublishedDevice::~PublishedDevice() {
-  RemoveDeviceFiles(path_);
+  RemoveDeviceFiles(directory_.Get());
   rmdir(path_.c_str());
-  close(command_);
-  close(reply_);
-  close(presence_);  // releases the presence lock last
+  command_.Reset();
+  reply_.Reset();
+  presence_.Reset();   // the host's transfers fail from here on
+  directory_.Reset();  // and the next publisher may come
 }
 
 }  // namespace platform

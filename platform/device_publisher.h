@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "unique_fd.h"
 #include "windows_api.h"
 
 namespace platform {
@@ -16,9 +17,11 @@ class PublishedDevice {
  public:
   // Publishes the device directory `name` in the class folder of `classGuid` under
   // DeviceRoot(), creating the root (mode 0700) and the folder as needed. A directory of
-  // that name left by a publisher that died is taken over. Returns nullptr and sets
-  // `error` when the name is not a plain directory name, the root is not this user's
-  // alone, the device is being served already, or the files cannot be made.
+  // that name left by a publisher that died is taken over, with new pipes and a new
+  // presence file, so that the host's handles of the earlier publication stay dead.
+  // Returns nullptr and sets `error` when the name is not a plain directory name, the root
+  // is not this user's alone, the device is being served already, or the files cannot be
+  // made.
   static std::unique_ptr<PublishedDevice> Publish(const GUID& classGuid, const std::string& name,
                                                   std::string& error);
 
@@ -30,9 +33,9 @@ class PublishedDevice {
   // The device path, as the host's discovery reports it.
   const std::string& Path() const { return path_; }
   // The controller's end of PIPE00 (what the host writes), non-blocking.
-  int CommandFd() const { return command_; }
+  int CommandFd() const { return command_.Get(); }
   // The controller's end of PIPE01 (what the host reads), non-blocking.
-  int ReplyFd() const { return reply_; }
+  int ReplyFd() const { return reply_.Get(); }
 
   // Puts all of `bytes` on PIPE01, waiting for room up to `bound`; false when they did not
   // all go in time.
@@ -45,12 +48,14 @@ class PublishedDevice {
   std::string TakeUnread() const;
 
  private:
-  PublishedDevice(std::string path, int presence, int command, int reply);
+  PublishedDevice(std::string path, UniqueFd directory, UniqueFd presence, UniqueFd command,
+                  UniqueFd reply);
 
   std::string path_;
-  int presence_;
-  int command_;
-  int reply_;
+  UniqueFd directory_;  // locked: one publisher at a time
+  UniqueFd presence_;   // locked: the device is present
+  UniqueFd command_;
+  UniqueFd reply_;
 };
 
 }  // namespace platform

@@ -2,26 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 namespace platform {
-
-std::string DeviceRoot() {
-  if (const char* root = std::getenv("STGLINK_DEVICE_ROOT"); root != nullptr && *root != '\0') {
-    return root;
-  }
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-      runtime != nullptr && *runtime != '\0') {
-    return std::string(runtime) + "/stglink";
-  }
-  return "/tmp/stglink-" + std::to_string(geteuid());
-}
 
 std::string ClassFolderName(const GUID& g) {
   char text[40];
@@ -33,45 +19,75 @@ std::string ClassFolderName(const GUID& g) {
   return text;
 }
 
-bool IsTrustedRoot(const std::string& root) {
-  struct stat info {};
-  if (lstat(root.c_str(), &info) != 0) return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+bool IsClassFolderName(std::string_view name) {
+  constexpr std::string_view kForm = "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
+  if (name.size() != kForm.size()) return false;
+  for (std::size_t i = 0; i < kForm.size(); ++i) {
+    const char c = name[i];
+    const bool fits =
+        kForm[i] == 'X' ? (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') : c == kForm[i];
+    if (!fits) return false;
+  }
+  return true;
 }
 
-bool IsPresent(const std::string& deviceDirectory) {
-  const std::string lockPath = deviceDirectory + "/" + kPresenceFile;
-  const int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  // A shared lock is refused only while the publisher holds its exclusive one.
-  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0;
-  close(fd);
-  return held;
+bool IsDeviceName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+UniqueFd OpenDirectoryAt(int directory, const std::string& name) {
+  return UniqueFd(openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+UniqueFd OpenDeviceDirectory(std::string_view devicePath) {
+  const std::optional<std::string> root = PlainRoot(DeviceRoot());
+  if (!root) return {};
+  const std::string prefix = Below(*root, "");
+  if (devicePath.substr(0, prefix.size()) != prefix) return {};
+  const std::string_view rest = devicePath.substr(prefix.size());
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return {};
+  const std::string_view classFolder = rest.substr(0, slash);
+  const std::string_view name = rest.substr(slash + 1);
+  if (!IsClassFolderName(classFolder) || !IsDeviceName(name)) return {};
+
+  const UniqueFd rootDirectory = OpenTrustedRoot(*root);
+  if (!rootDirectory) return {};
+  const UniqueFd classDirectory = OpenDirectoryAt(rootDirectory.Get(), std::string(classFolder));
+  if (!classDirectory) return {};
+  return OpenDirectoryAt(classDirectory.Get(), std::string(name));
 }
 
 std::vector<std::string> ListDevices(const GUID& classGuid, bool presentOnly) {
   std::vector<std::string> devices;
-  const std::string root = DeviceRoot();
-  if (!IsTrustedRoot(root)) return devices;
-  const std::string classFolder = root + "/" + ClassFolderName(classGuid);
-  DIR* folder = opendir(classFolder.c_str());
+  const std::optional<std::string> root = PlainRoot(DeviceRoot());
+  if (!root) return devices;
+  const UniqueFd rootDirectory = OpenTrustedRoot(*root);
+  if (!rootDirectory) return devices;
+  const std::string classFolderName = ClassFolderName(classGuid);
+  UniqueFd classDirectory = OpenDirectoryAt(rootDirectory.Get(), classFolderName);
+  if (!classDirectory) return devices;
+  DIR* folder = fdopendir(classDirectory.Get());
   if (folder == nullptr) return devices;
+  classDirectory.Release();  // the folder owns it now
+
   std::vector<std::string> names;
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    names.push_back(name);
+    if (IsDeviceName(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  const std::string classFolder = Below(*root, classFolderName);
+  for (const std::string& name : names) {
+    const UniqueFd device = OpenDirectoryAt(dirfd(folder), name);
+    if (!device) continue;
+    if (presentOnly) {
+      const UniqueFd presence = OpenPresence(device.Get());
+      if (!presence || !PublisherHolds(presence.Get())) continue;
+    }
+    devices.push_back(Below(classFolder, name));
   }
   closedir(folder);
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    std::string path = classFolder + "/" + name;
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
-    if (presentOnly && !IsPresent(path)) continue;
-    devices.push_back(std::move(path));
-  }
   return devices;
 }
 

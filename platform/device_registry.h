@@ -1,17 +1,21 @@
-// Where device interfaces are published and how a host tells which are present.
+// Where device interfaces are published and how a host finds them.
 //
-// Root: $STGLINK_DEVICE_ROOT, else $XDG_RUNTIME_DIR/stglink, else /tmp/stglink-<uid>.
-// Class folder: <root>/{GUID}, upper-case hex in braces. A device interface is a
-// directory in the class folder holding the FIFOs PIPE00 (host to controller) and
-// PIPE01 (controller to host) and the file "present", on which the publisher holds an
-// exclusive flock for as long as it serves.
+// Root: see registry_root.h. Class folder: <root>/{GUID}, upper-case hex in braces. A device
+// interface is a directory in the class folder holding the FIFOs PIPE00 (host to
+// controller) and PIPE01 (controller to host) and the presence file (see presence.h). Its
+// device path is <root>/{GUID}/<name>, the root written plainly. Nothing on the way from
+// the root to a pipe may be a symbolic link.
 #ifndef PLATFORM_DEVICE_REGISTRY_H
 #define PLATFORM_DEVICE_REGISTRY_H
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "presence.h"
+#include "registry_root.h"
+#include "unique_fd.h"
 #include "windows_api.h"
 
 namespace platform {
@@ -22,20 +26,22 @@ inline constexpr std::chrono::milliseconds kPipeTimeout{1000};
 
 inline constexpr const char* kHostToDevicePipe = "PIPE00";
 inline constexpr const char* kDeviceToHostPipe = "PIPE01";
-inline constexpr const char* kPresenceFile = "present";
-
-// The registry root as the environment names it.
-std::string DeviceRoot();
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 std::string ClassFolderName(const GUID& classGuid);
+// True for a name of that form.
+bool IsClassFolderName(std::string_view name);
 
-// True when the root is a directory (not a link to one) owned by this user that nobody
-// else can write.
-bool IsTrustedRoot(const std::string& root);
+// True for a name that a device directory may have: not empty, not "." or "..", no "/".
+bool IsDeviceName(std::string_view name);
 
-// True while a publisher holds the presence lock of the device directory.
-bool IsPresent(const std::string& deviceDirectory);
+// The directory `name` inside the open directory `directory`, opened, when it is a
+// directory and not a link; no descriptor otherwise.
+UniqueFd OpenDirectoryAt(int directory, const std::string& name);
+
+// The device directory that `devicePath` names, opened, when the path is a device path
+// below the trusted root as DeviceRoot() names it now; no descriptor otherwise.
+UniqueFd OpenDeviceDirectory(std::string_view devicePath);
 
 // The device paths of the class, by directory name in ascending byte order; with
 // `presentOnly`, those whose publisher is alive. Nothing from an untrusted root.

@@ -1,6 +1,12 @@
 // Makes one platform call fail on demand, for the cases no real device can produce.
+//
+// Only the test variant of the platform carries the hooks: it is built with
+// STGLINK_FAULT_HOOKS. In the shipped one, PLATFORM_FAULT(kind) is false and nothing of the
+// hooks is compiled.
 #ifndef PLATFORM_FAULT_INJECTION_H
 #define PLATFORM_FAULT_INJECTION_H
+
+#ifdef STGLINK_FAULT_HOOKS
 
 namespace platform {
 
@@ -19,5 +25,14 @@ void FailNext(Fault fault);
 bool TakeFault(Fault fault);
 
 }  // namespace platform
+
+// At a platform call that can be made to fail: true when the fault `kind` was armed.
+#define PLATFORM_FAULT(kind) (::platform::TakeFault(::platform::Fault::kind))
+
+#else
+
+#define PLATFORM_FAULT(kind) false
+
+#endif
 
 #endif

@@ -1,12 +1,13 @@
 // The device's pipes as files: open, synchronous read and write, close.
 //
-// A pipe handle keeps the FIFO and the device's presence file open. Every transfer
-// first checks that the publisher still holds its presence lock, and waits for the
-// FIFO in short slices so that a publisher that goes away ends a waiting transfer at
-// once instead of after the pipe time-out.
+// A path opens only when it is a device path below the trusted root, a "\", and the name
+// of a pipe that is a FIFO, of a device that is being served. A pipe handle keeps the FIFO
+// and the presence file of that publication open. Every transfer first checks that the
+// publisher still holds its presence lock, and waits for the FIFO in short slices so that
+// a publisher that goes away ends a waiting transfer at once instead of after the pipe
+// time-out.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "device_registry.h"
 #include "fault_injection.h"
@@ -45,15 +47,7 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
-// The publisher holds an exclusive lock on the presence file while it serves; a shared
-// lock is granted only once it is gone.
-bool StillPresent(const PipeHandle& pipe) {
-  if (flock(pipe.presence, LOCK_SH | LOCK_NB) == 0) {
-    flock(pipe.presence, LOCK_UN);
-    return false;
-  }
-  return errno == EWOULDBLOCK;
-}
+bool StillPresent(const PipeHandle& pipe) { return platform::PublisherHolds(pipe.presence); }
 
 // Waits until the FIFO is ready for `events`, the device is gone or the deadline
 // passes. Returns the ready events, or 0 with the error set.
@@ -81,11 +75,27 @@ short WaitReady(const PipeHandle& pipe, short events, Clock::time_point deadline
   }
 }
 
-// Windows accepts both separators; the device paths here use "/".
-std::string PosixPath(LPCSTR name) {
-  std::string path = name;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+// The FIFO `name` in the open device directory `device`, opened without waiting, when it is
+// a FIFO and not a link; no descriptor otherwise.
+platform::UniqueFd OpenPipeAt(int device, const std::string& name) {
+  struct stat named {};
+  if (fstatat(device, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISFIFO(named.st_mode)) {
+    return {};
+  }
+  // O_RDWR never blocks on a FIFO.
+  platform::UniqueFd fifo(
+      openat(device, name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  struct stat opened {};
+  if (!fifo || fstat(fifo.Get(), &opened) != 0 || !S_ISFIFO(opened.st_mode) ||
+      opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+    return {};
+  }
+  return fifo;
+}
+
+HANDLE FailOpen(DWORD error) {
+  SetLastError(error);
+  return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -95,36 +105,34 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode
                    DWORD /*dwFlagsAndAttributes*/, HANDLE /*hTemplateFile*/) {
   if (lpFileName == nullptr || dwCreationDisposition != OPEN_EXISTING ||
       dwDesiredAccess != (GENERIC_READ | GENERIC_WRITE)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return INVALID_HANDLE_VALUE;
+    return FailOpen(ERROR_INVALID_PARAMETER);
   }
-  const std::string path = PosixPath(lpFileName);
-  const std::size_t slash = path.rfind('/');
-  if (path.empty() || slash == std::string::npos) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
+  // The library puts one "\" between the device path and the pipe's name. That one is the
+  // separator; every other character, "\" included, belongs to a name of the device path.
+  const std::string_view path = lpFileName;
+  const std::size_t separator = path.rfind('\\');
+  if (separator == std::string_view::npos) return FailOpen(ERROR_FILE_NOT_FOUND);
+  const std::string pipeName(path.substr(separator + 1));
+  if (pipeName != platform::kHostToDevicePipe && pipeName != platform::kDeviceToHostPipe) {
+    return FailOpen(ERROR_FILE_NOT_FOUND);
   }
-  const std::string device = path.substr(0, slash);
+  const platform::UniqueFd device = platform::OpenDeviceDirectory(path.substr(0, separator));
+  if (!device) return FailOpen(ERROR_FILE_NOT_FOUND);
+
+  // Only the pipes of a device that is being served open, and the handle keeps the
+  // presence file of that publication.
+  platform::UniqueFd presence = platform::OpenPresence(device.Get());
+  if (!presence || !platform::PublisherHolds(presence.Get())) {
+    return FailOpen(ERROR_FILE_NOT_FOUND);
+  }
+  platform::UniqueFd fifo = OpenPipeAt(device.Get(), pipeName);
+  // The publisher may have gone, and another made new pipes, while the FIFO was opened.
+  if (!fifo || !platform::PublisherHolds(presence.Get())) return FailOpen(ERROR_FILE_NOT_FOUND);
 
   auto* pipe = new (std::nothrow) PipeHandle;
-  if (pipe == nullptr) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return INVALID_HANDLE_VALUE;
-  }
-  // Only the pipes of a device that is being served open. O_RDWR never blocks on a FIFO.
-  const std::string presencePath = device + "/" + platform::kPresenceFile;
-  pipe->presence = open(presencePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  struct stat info {};
-  if (pipe->presence >= 0 && StillPresent(*pipe)) {
-    pipe->fifo = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-  }
-  if (pipe->fifo < 0 || fstat(pipe->fifo, &info) != 0 || !S_ISFIFO(info.st_mode)) {
-    if (pipe->fifo >= 0) close(pipe->fifo);
-    if (pipe->presence >= 0) close(pipe->presence);
-    delete pipe;
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
-  }
+  if (pipe == nullptr) return FailOpen(ERROR_NOT_ENOUGH_MEMORY);
+  pipe->fifo = fifo.Release();
+  pipe->presence = presence.Release();
   return pipe;
 }
 
@@ -187,6 +195,6 @@ BOOL CloseHandle(HANDLE hObject) {
   close(pipe->presence);
   pipe->magic = 0;
   delete pipe;
-  if (!closed || platform::TakeFault(platform::Fault::kCloseHandle)) return Fail(ERROR_GEN_FAILURE);
+  if (!closed || PLATFORM_FAULT(kCloseHandle)) return Fail(ERROR_GEN_FAILURE);
   return TRUE;
 }

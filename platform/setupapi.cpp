@@ -45,7 +45,7 @@ HDEVINFO SetupDiGetClassDevsA(const GUID* ClassGuid, PCSTR Enumerator, HWND /*hw
                               DWORD Flags) {
   // Only what the library asks for is served: the interfaces of one class.
   if (ClassGuid == nullptr || Enumerator != nullptr || (Flags & DIGCF_DEVICEINTERFACE) == 0 ||
-      platform::TakeFault(platform::Fault::kClassDevs)) {
+      PLATFORM_FAULT(kClassDevs)) {
     lastError = ERROR_INVALID_PARAMETER;
     return INVALID_HANDLE_VALUE;
   }
@@ -87,7 +87,7 @@ BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO DeviceInfoSet,
   if (DeviceInterfaceData == nullptr || DeviceInterfaceData->Reserved >= set->paths.size()) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
-  if (DeviceInterfaceDetailData == nullptr && platform::TakeFault(platform::Fault::kDetailSize)) {
+  if (DeviceInterfaceDetailData == nullptr && PLATFORM_FAULT(kDetailSize)) {
     return Fail(ERROR_GEN_FAILURE);
   }
   const std::string& path = set->paths[DeviceInterfaceData->Reserved];
@@ -99,7 +99,7 @@ BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO DeviceInfoSet,
     return Fail(ERROR_INVALID_USER_BUFFER);
   }
   if (DeviceInterfaceDetailDataSize < needed) return Fail(ERROR_INSUFFICIENT_BUFFER);
-  if (platform::TakeFault(platform::Fault::kDetailFetch)) return Fail(ERROR_GEN_FAILURE);
+  if (PLATFORM_FAULT(kDetailFetch)) return Fail(ERROR_GEN_FAILURE);
   std::memcpy(DeviceInterfaceDetailData->DevicePath, path.c_str(), path.size() + 1);
   return TRUE;
 }
@@ -118,7 +118,7 @@ HANDLE GetProcessHeap() {
 }
 
 LPVOID HeapAlloc(HANDLE hHeap, DWORD /*dwFlags*/, std::size_t dwBytes) {
-  if (hHeap != GetProcessHeap() || platform::TakeFault(platform::Fault::kHeapAlloc)) {
+  if (hHeap != GetProcessHeap() || PLATFORM_FAULT(kHeapAlloc)) {
     return nullptr;
   }
   return std::malloc(dwBytes == 0 ? 1 : dwBytes);

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64  # STGLINK.DLL and Wine
   libx11-dev xvfb xauth x11-utils imagemagick  # a real window on a virtual display
+  xdotool xclip                             # the operator's clicks and copies there
 )
 
 missing=()

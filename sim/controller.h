@@ -2,21 +2,42 @@
 #ifndef SIM_CONTROLLER_H
 #define SIM_CONTROLLER_H
 
-#include <optional>
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "axis.h"
+#include "axis_setup.h"
+#include "clock.h"
+#include "command_line.h"
 
 namespace sim {
 
+// What the controller made of one line.
+struct Answer {
+  // One reply line per query, in the order of the queries, without carriage returns.
+  std::vector<std::string> replies;
+  // Why the line, or a command of it, was not carried out; empty when all of it was.
+  std::string refusal;
+};
+
 class Controller {
  public:
-  explicit Controller(std::string identity) : identity_(std::move(identity)) {}
+  // `clock` must outlive the controller. Axis i + 1 starts as `setups[i]` says.
+  Controller(std::string identity, const Clock& clock,
+             const std::array<AxisSetup, kAxisCount>& setups = {});
 
-  // Handles one command line (without its carriage return). Returns the reply line,
-  // without its carriage return, or nothing for a line that gets no reply.
-  std::optional<std::string> Handle(const std::string& line);
+  // Handles one command line (without its carriage return) at the clock's present time.
+  // A line that cannot be read changes nothing and gets no reply.
+  Answer Handle(std::string_view line);
 
  private:
+  void HandleAxisLine(const AxisLine& line, TimePoint now, Answer& answer);
+
   std::string identity_;
+  const Clock& clock_;
+  std::array<Axis, kAxisCount> axes_;
 };
 
 }  // namespace sim

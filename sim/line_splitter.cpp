@@ -2,14 +2,19 @@
 
 namespace sim {
 
-std::vector<std::string> LineSplitter::Feed(std::string_view bytes) {
-  std::vector<std::string> lines;
+std::vector<ReceivedLine> LineSplitter::Feed(std::string_view bytes) {
+  std::vector<ReceivedLine> lines;
   for (const char byte : bytes) {
     if (byte == '\r') {
-      lines.push_back(std::move(pending_));
+      lines.push_back(ReceivedLine{std::move(pending_), tooLong_});
       pending_.clear();
-    } else if (byte != '\n' && pending_.size() < kLongestLine) {
+      tooLong_ = false;
+    } else if (byte == '\n') {
+      continue;
+    } else if (pending_.size() < kLongestLine) {
       pending_.push_back(byte);
+    } else {
+      tooLong_ = true;
     }
   }
   return lines;

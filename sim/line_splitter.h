@@ -8,6 +8,13 @@
 
 namespace sim {
 
+struct ReceivedLine {
+  std::string text;
+  // The line ran past the longest that is kept: `text` holds only its beginning.
+  bool tooLong = false;
+  bool operator==(const ReceivedLine&) const = default;
+};
+
 class LineSplitter {
  public:
   // Bytes of one line beyond this are dropped: no command comes close.
@@ -16,13 +23,14 @@ class LineSplitter {
   // Adds bytes and returns the lines they complete, without carriage returns. Line
   // feeds are dropped wherever they stand, so a host that ends its lines with CR LF is
   // understood too.
-  std::vector<std::string> Feed(std::string_view bytes);
+  std::vector<ReceivedLine> Feed(std::string_view bytes);
 
-  // What has arrived since the last carriage return.
+  // What has arrived since the last carriage return (up to the longest line).
   const std::string& Pending() const { return pending_; }
 
  private:
   std::string pending_;
+  bool tooLong_ = false;
 };
 
 }  // namespace sim

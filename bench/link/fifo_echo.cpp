@@ -26,25 +26,30 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 }
 
 // The child: one reply for every carriage return that comes, until the writer goes.
-[[noreturn]] void Serve(const char* upPath, const char* downPath, const char* reply,
-                        std::size_t replySize) {
+[[noreturn]] void Serve(const char* upPath, const char* downPath,
+                        const std::vector<std::string>& replies) {
   const int up = open(upPath, O_RDONLY);
   const int down = open(downPath, O_WRONLY);
   if (up < 0 || down < 0) _exit(1);
   char buffer[256];
+  std::size_t next = 0;
   for (;;) {
     const ssize_t got = read(up, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) _exit(0);
     for (ssize_t i = 0; i < got; ++i) {
-      if (buffer[i] == '\r' && !WriteAll(down, reply, replySize)) _exit(1);
+      if (buffer[i] != '\r') continue;
+      const std::string& reply = replies[next];
+      next = (next + 1) % replies.size();
+      if (!WriteAll(down, reply.data(), reply.size())) _exit(1);
     }
   }
 }
 
 }  // namespace
 
-FifoEcho::FifoEcho(const std::string& reply) {
+FifoEcho::FifoEcho(const std::vector<std::string>& replies) {
+  if (replies.empty()) throw std::invalid_argument("the floor needs a reply to give");
   std::string pattern = (std::filesystem::temp_directory_path() / "stgfloor-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
   directory_ = pattern;
@@ -55,7 +60,7 @@ FifoEcho::FifoEcho(const std::string& reply) {
   }
   child_ = fork();
   if (child_ < 0) throw std::runtime_error("fork failed");
-  if (child_ == 0) Serve(up.c_str(), down.c_str(), reply.data(), reply.size());
+  if (child_ == 0) Serve(up.c_str(), down.c_str(), replies);
   // The same order as the child's, so the blocking opens pair up.
   toChild_ = open(up.c_str(), O_WRONLY | O_CLOEXEC);
   if (toChild_ >= 0) fromChild_ = open(down.c_str(), O_RDONLY | O_CLOEXEC);

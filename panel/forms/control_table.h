@@ -6,10 +6,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QWidget>
 #include <Qt>
 #include <span>
-
-class QWidget;
+#include <stdexcept>
+#include <string>
 
 namespace forms {
 
@@ -43,6 +44,15 @@ struct ControlDef {
 // names each after its row, and chains the controls that take the focus in the order of
 // their Tab numbers. Returns the controls by name.
 QHash<QString, QWidget*> BuildControls(QWidget* window, std::span<const ControlDef> table);
+
+// The control of that name among those BuildControls made, as the widget it must be;
+// throws when there is none or it is of another kind (a fault of the definition).
+template <typename Widget>
+Widget* ControlNamed(const QHash<QString, QWidget*>& controls, const char* name) {
+  auto* control = qobject_cast<Widget*>(controls.value(QString::fromLatin1(name)));
+  if (control == nullptr) throw std::logic_error(std::string("the window has no control ") + name);
+  return control;
+}
 
 }  // namespace forms
 

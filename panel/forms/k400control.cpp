@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <stdexcept>
 
 #include "control_table.h"
+#include "dialog_font.h"
 #include "k400control_layout.h"
 #include "number_check.h"
 #include "twips.h"
@@ -45,12 +45,8 @@ K400Control::K400Control(QWidget* parent) : QWidget(parent) {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setAttribute(Qt::WA_QuitOnClose, true);
   setWindowTitle(QString::fromLatin1(forms::kK400ControlCaption));
-  // The captions are sized for the dialog font, 8 points of a narrow sans serif.
-  QFont font = this->font();
-  font.setFamilies({QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Tahoma"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  font.setPointSize(forms::kK400ControlFontPoints);
-  setFont(font);
+  // The captions are sized for the dialog font.
+  forms::SetDialogFont(this);
   setFixedSize(forms::TwipsToPixels(forms::kK400ControlWidthTwips),
                forms::TwipsToPixels(forms::kK400ControlHeightTwips));
 

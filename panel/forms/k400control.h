@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "exchange.h"
+
 class QButtonGroup;
 class QCloseEvent;
 class QComboBox;
@@ -51,6 +53,21 @@ class K400Control : public QWidget {
   // Reads one reply line into sReply, each byte one character. True when the line ended
   // with its carriage return.
   bool ReceiveReply(QString& sReply);
+  // The two line procedures as the link's decisions take them: a send that is true when
+  // the line went out, a receive that gives the reply's bytes.
+  exchange::Send LineSender();
+  exchange::Receive LineReceiver();
+
+  // The status and position display of the selected axis: both queried afresh and shown.
+  void RefreshDisplay();
+  // Writes at most one text into the status box; some outcomes leave it as it is.
+  void ShowStatus();
+  // The position count of the selected axis; 0 when no reply came.
+  std::int32_t GetPosition();
+
+  // Presets the position count of the selected axis to lPosition; the result of the
+  // send is not examined and no reply is read.
+  void SetPosition(std::int32_t lPosition);
 
   // Handlers of the controls.
   void optAxis_Click(int index);

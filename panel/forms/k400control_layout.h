@@ -11,7 +11,6 @@ namespace forms {
 inline constexpr const char* kK400ControlCaption = "K450Controller sample program";
 inline constexpr int kK400ControlWidthTwips = 6750;
 inline constexpr int kK400ControlHeightTwips = 3840;
-inline constexpr int kK400ControlFontPoints = 8;
 
 std::span<const ControlDef> K400ControlLayout();
 

@@ -19,3 +19,20 @@ bool K400Control::ReceiveReply(QString& sReply) {
   sReply = forms::ReplyText(bytes);
   return whole;
 }
+
+exchange::Send K400Control::LineSender() {
+  return [this](const std::string& line) {
+    const QString sCommand =
+        QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    return SendCommand(sCommand) != 0;
+  };
+}
+
+exchange::Receive K400Control::LineReceiver() {
+  return [this](std::string& reply) {
+    QString sReply;
+    const bool whole = ReceiveReply(sReply);
+    reply = sReply.toLocal8Bit().toStdString();
+    return whole;
+  };
+}

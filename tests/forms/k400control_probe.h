@@ -13,6 +13,8 @@ class K400ControlProbe {
 
   std::int16_t SendCommand(const QString& sCommand) { return window_.SendCommand(sCommand); }
   bool ReceiveReply(QString& sReply) { return window_.ReceiveReply(sReply); }
+  void RefreshDisplay() { window_.RefreshDisplay(); }
+  std::int32_t GetPosition() { return window_.GetPosition(); }
 
   bool& bBusy() { return window_.bBusy; }
   bool& bStopRequest() { return window_.bStopRequest; }

@@ -83,7 +83,8 @@ class ReplyReception : public testing::Test {
 TEST_F(ReplyReception, NumberOfThreeHundredThousandDigitsComesBackWhole) {
   std::string digits;
   while (digits.size() < 300000) digits += "1234567890";
-  forms_test::ScriptedController controller(digits + "\r");
+  test_support::ScriptedController controller(
+      {test_support::ForAnyLine({test_support::Whole(digits + "\r")})});
   ASSERT_NO_FATAL_FAILURE(Open());
   K400Control window;
   K400ControlProbe probe(window);

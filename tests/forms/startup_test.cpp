@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,8 +30,15 @@ namespace {
 using forms_test::ErrorBox;
 using forms_test::MessageBoxAnswerer;
 using forms_test::ProgramBox;
-using forms_test::ScriptedController;
 using forms_test::SeenBox;
+using test_support::ForAnyLine;
+using test_support::Late;
+using test_support::Never;
+using test_support::ReplyLine;
+using test_support::ScriptedController;
+using test_support::Split;
+using test_support::Whole;
+using namespace std::chrono_literals;
 
 constexpr const char* kNotConnected = "Please, connect the K450 controller";
 constexpr const char* kNotSeries = "Please, connect the K450 series controllers to USB port1";
@@ -49,7 +57,7 @@ class ShowCounter : public QObject {
 
 struct StartupCase {
   const char* name;
-  std::optional<std::string> reply;  // nullopt: no controller at all
+  std::optional<test_support::Reply> reply;  // nullopt: no controller at all
   bool passes;
   std::vector<SeenBox> boxes;
 };
@@ -62,14 +70,17 @@ const StartupCase kCases[] = {
      false,
      {ErrorBox("Initialize the driver failed."), ErrorBox("Open the driver failed"),
       ProgramBox("Transmittion failed.")}},
-    {"BytesWithoutCarriageReturn", "VELTRA,K450", false, {ProgramBox(kNotConnected)}},
-    {"NoAnswer", "", false, {ProgramBox(kNotConnected)}},
-    {"LowerCase", "veltra,k450\r", false, {ProgramBox(kNotSeries)}},
-    {"EightCharacters", "VELTRA,K\r", false, {ProgramBox(kNotSeries)}},
-    {"OtherSeries", "VELTRA,K3,SIM\r", false, {ProgramBox(kNotSeries)}},
-    {"EmptyLine", "\r", false, {ProgramBox(kNotSeries)}},
-    {"ExactlyTheSeries", "VELTRA,K4\r", true, {}},
-    {"SeriesAndMore", "VELTRA,K4xyz,whatever follows\r", true, {}},
+    {"BytesWithoutCarriageReturn", Whole("VELTRA,K450"), false, {ProgramBox(kNotConnected)}},
+    {"NoAnswer", Never(), false, {ProgramBox(kNotConnected)}},
+    {"AnswerAfterTheDeadline", Late("VELTRA,K450\r", 2500ms), false, {ProgramBox(kNotConnected)}},
+    {"LowerCase", ReplyLine("veltra,k450"), false, {ProgramBox(kNotSeries)}},
+    {"EightCharacters", ReplyLine("VELTRA,K"), false, {ProgramBox(kNotSeries)}},
+    {"OtherSeries", ReplyLine("VELTRA,K3,SIM"), false, {ProgramBox(kNotSeries)}},
+    {"EmptyLine", ReplyLine(""), false, {ProgramBox(kNotSeries)}},
+    {"ExactlyTheSeries", ReplyLine("VELTRA,K4"), true, {}},
+    {"SeriesAndMore", ReplyLine("VELTRA,K4xyz,whatever follows"), true, {}},
+    {"InPieces", Split({"VEL", "TRA,K", "4", "50\r"}), true, {}},
+    {"AnswerWithinTheDeadline", Late("VELTRA,K450\r", 200ms), true, {}},
 };
 
 class Startup : public testing::TestWithParam<StartupCase> {
@@ -80,7 +91,10 @@ class Startup : public testing::TestWithParam<StartupCase> {
 TEST_P(Startup, ShowsItsBoxesInOrderAndOpensTheWindowOnlyForTheSeries) {
   const StartupCase& c = GetParam();
   std::unique_ptr<ScriptedController> controller;
-  if (c.reply) controller = std::make_unique<ScriptedController>(*c.reply);
+  if (c.reply) {
+    controller = std::make_unique<ScriptedController>(
+        std::vector<test_support::Responder>{ForAnyLine({*c.reply})});
+  }
 
   K400Control window;
   K400ControlProbe probe(window);
@@ -158,7 +172,7 @@ TEST(StartupWithSimulator, OpensAgainstK450Sim) {
 // own, also where bytes together would spell one character.
 TEST(LineProcedures, SendTheLineAndTurnEachReplyByteIntoOneCharacter) {
   test_support::PrivateRoot root;
-  ScriptedController controller("A\xC3\xA9Z\r");
+  ScriptedController controller({ForAnyLine({Whole("A\xC3\xA9Z\r")})});
   grb_usb::InitDriver();
   grb_usb::OpenDriver();
   ASSERT_EQ(grb_usb::bDriverOpen, 1);

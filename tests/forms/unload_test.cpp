@@ -25,7 +25,8 @@ class Unload : public testing::Test {
   }
 
   test_support::PrivateRoot root_;
-  forms_test::ScriptedController controller_{"VELTRA,K450,SCRIPTED\r"};
+  test_support::ScriptedController controller_{
+      {test_support::ForLine("*IDN?", {test_support::ReplyLine("VELTRA,K450,SCRIPTED")})}};
   forms_test::MessageBoxAnswerer answerer_;
   K400Control window_;
   K400ControlProbe probe_{window_};

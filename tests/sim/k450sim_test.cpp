@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
@@ -23,21 +24,26 @@ using test_support::SimProcess;
 
 const std::string kSim = K450SIM_PATH;
 
-// Sends one line and collects the reply up to its carriage return (empty on failure).
-std::string Ask(const std::string& line) {
+// Collects replies until `lines` carriage returns have come (what came on a failure).
+std::string ReadReplies(int lines = 1) {
+  std::string replies;
+  while (std::count(replies.begin(), replies.end(), '\r') < lines) {
+    char buffer[256];
+    STGLINK_DWORD got = 0;
+    if (USBDrv_Read(buffer, sizeof buffer, &got) == 0) return replies;
+    replies.append(buffer, got);
+  }
+  return replies;
+}
+
+// Sends one line and collects its `lines` replies (empty on a failed send).
+std::string Ask(const std::string& line, int lines = 1) {
   const std::string bytes = line + "\r";
   STGLINK_DWORD written = 0;
   if (USBDrv_Write(bytes.data(), static_cast<STGLINK_DWORD>(bytes.size()), &written) == 0) {
     return "";
   }
-  std::string reply;
-  for (;;) {
-    char buffer[256];
-    STGLINK_DWORD got = 0;
-    if (USBDrv_Read(buffer, sizeof buffer, &got) == 0) return reply;
-    reply.append(buffer, got);
-    if (!reply.empty() && reply.back() == '\r') return reply;
-  }
+  return ReadReplies(lines);
 }
 
 // Opens the first device through the library, asks its identity and closes it again.
@@ -79,18 +85,64 @@ TEST_F(K450SimTest, AnswersAnotherIdentityAndIgnoresLinesItDoesNotKnow) {
   USBDrv_Close();
 }
 
-TEST_F(K450SimTest, LogsEachLineWithTimeAndDirection) {
+TEST_F(K450SimTest, LogsEachLineWithTimeAndDirectionAndMarksRefusedOnes) {
   const std::string log = root_.Path() + "/sim.log";
   SimProcess sim(kSim, {"--log", log});
   ASSERT_TRUE(sim.Ready());
-  ASSERT_EQ(IdentityOfFirstDevice(), "VELTRA,K450,SIM,1.0\r");
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  // The refused line gets no reply, so the next bytes to come are the identity's.
+  const std::string lines = "Axis7:SB1?\r*IDN?\r";
+  STGLINK_DWORD written = 0;
+  ASSERT_NE(USBDrv_Write(lines.data(), static_cast<STGLINK_DWORD>(lines.size()), &written), 0);
+  EXPECT_EQ(ReadReplies(), "VELTRA,K450,SIM,1.0\r");
+  USBDrv_Close();
   ASSERT_EQ(sim.Stop(SIGTERM), 0);
-  const std::regex expected(
-      "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z < \\*IDN\\?\n"
-      "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z > VELTRA,K450,SIM,1\\.0\n");
+  const std::string stamp = "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z ";
+  const std::regex expected(stamp + "< Axis7:SB1\\?\n" + stamp + "! refused: no axis 7[^\n]*\n" +
+                            stamp + "< \\*IDN\\?\n" + stamp + "> VELTRA,K450,SIM,1\\.0\n");
   EXPECT_TRUE(std::regex_match(test_support::ReadFileText(log), expected))
       << test_support::ReadFileText(log);
 }
+
+struct StateCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string replies;  // to "AxisN:SB3?", "AxisN:SB1?", "AxisN:SB2?", "AxisN:Position?"
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
+class K450SimStartsIn : public K450SimTest, public testing::WithParamInterface<StateCase> {};
+
+TEST_P(K450SimStartsIn, TheStateItsOptionsSay) {
+  SimProcess sim(kSim, GetParam().args);
+  ASSERT_TRUE(sim.Ready());
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  std::string replies;
+  for (const char* query : {"Axis2:SB3?", "Axis2:SB1?", "Axis2:SB2?", "Axis2:Position?"}) {
+    replies += Ask(query);
+  }
+  EXPECT_EQ(replies, GetParam().replies);
+  EXPECT_EQ(Ask("Axis1:SB3?:SB1?:SB2?:Position?", 4), "1\r0\r0\r0\r") << "another axis";
+  USBDrv_Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, K450SimStartsIn,
+    testing::Values(
+        StateCase{"Default", {}, "1\r0\r0\r0\r"},
+        StateCase{"Unselectable", {"--state", "2:unselectable"}, "0\r0\r0\r0\r"},
+        StateCase{"Disconnected", {"--state", "2:disconnected"}, "1\r2\r3\r0\r"},
+        StateCase{"CwLimit", {"--state", "2:cw-limit", "--travel", "2:-10,20"}, "1\r2\r1\r20\r"},
+        StateCase{"CcwLimit", {"--state", "2:ccw-limit", "--position", "2:5"}, "1\r2\r2\r5\r"},
+        StateCase{
+            "CwSoftLimit", {"--state", "2:cw-soft-limit", "--position", "2:300"}, "1\r4\r4\r300\r"},
+        StateCase{
+            "CcwSoftLimit", {"--soft-limits", "2:-40,", "--position", "2:-40"}, "1\r4\r8\r-40\r"},
+        StateCase{"Position", {"--position", "2:-500"}, "1\r0\r0\r-500\r"}),
+    test_support::CaseName());
 
 TEST_F(K450SimTest, StopSignalsTakeTheDeviceAway) {
   for (const int signal : {SIGTERM, SIGINT}) {
@@ -148,12 +200,13 @@ TEST_P(K450SimRefuses, WithAClearStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, K450SimRefuses,
-    testing::Values(BadStart{"UnknownOption", {"--speed", "9"}, 2},
-                    BadStart{"MissingValue", {"--name"}, 2},
-                    BadStart{"NameWithSlash", {"--name", "../../etc"}, 1},
-                    BadStart{"DotDot", {"--name", ".."}, 1},
-                    BadStart{"EmptyName", {"--name", ""}, 1},
-                    BadStart{"LogInMissingFolder", {"--log", "/nonexistent/dir/x.log"}, 1}),
+    testing::Values(
+        BadStart{"UnknownOption", {"--speed", "9"}, 2}, BadStart{"MissingValue", {"--name"}, 2},
+        BadStart{"NameWithSlash", {"--name", "../../etc"}, 1},
+        BadStart{"DotDot", {"--name", ".."}, 1}, BadStart{"EmptyName", {"--name", ""}, 1},
+        BadStart{"LogInMissingFolder", {"--log", "/nonexistent/dir/x.log"}, 1},
+        BadStart{"UnknownState", {"--state", "1:floating"}, 2},
+        BadStart{"PositionOutsideTravel", {"--travel", "1:-5,5", "--position", "1:9"}, 2}),
     test_support::CaseName());
 
 TEST_F(K450SimTest, RefusesARootOthersCanWrite) {
@@ -170,7 +223,10 @@ TEST_F(K450SimTest, HelpDescribesTheOptions) {
   const std::string command = kSim + " --help > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string help = test_support::ReadFileText(out);
-  for (const char* option : {"--name", "--idn", "--log", "--help", "STGLINK_DEVICE_ROOT"}) {
+  for (const char* option :
+       {"--name", "--idn", "--log", "--help", "--position", "--travel", "--soft-limits", "--state",
+        "unselectable", "disconnected", "cw-limit", "ccw-limit", "cw-soft-limit", "ccw-soft-limit",
+        "STGLINK_DEVICE_ROOT"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

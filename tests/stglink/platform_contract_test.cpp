@@ -1,14 +1,18 @@
 // The stand-in platform's own promises where the library's tests do not reach them: the
 // class folder's name, the order and filter of the listing, writes that move everything or
-// end, and a publisher that will not share a device.
+// end, and a publisher that will not share a device, not even when several take over a dead
+// one's at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device_class.h"
@@ -77,6 +81,50 @@ TEST_F(PlatformTest, DeviceIsServedByOnePublisherAtATime) {
               nullptr)
         << bad;
     EXPECT_NE(error, "") << bad;
+  }
+}
+
+// What a publisher killed while serving leaves behind: the directory, its pipes and a
+// presence file that nobody holds.
+void LeaveDeadPublication(const std::string& device) {
+  std::filesystem::create_directories(device);
+  ASSERT_EQ(mkfifo((device + "/PIPE00").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((device + "/PIPE01").c_str(), 0600), 0);
+  std::ofstream(device + "/present") << "";
+}
+
+TEST_F(PlatformTest, PublishersTakingOverAtOnceLeaveOneServing) {
+  constexpr int kPublishers = 6;
+  for (int round = 0; round < 10; ++round) {
+    LeaveDeadPublication(ClassFolder() + "/K450_0001");
+    ASSERT_FALSE(HasFatalFailure());
+    std::atomic<bool> go{false};
+    std::vector<std::future<std::unique_ptr<platform::PublishedDevice>>> starting;
+    for (int i = 0; i < kPublishers; ++i) {
+      starting.push_back(std::async(std::launch::async, [&go] {
+        while (!go) std::this_thread::yield();
+        std::string error;
+        return platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, "K450_0001",
+                                                  error);
+      }));
+    }
+    go = true;
+    std::vector<std::unique_ptr<platform::PublishedDevice>> serving;
+    for (auto& pending : starting) {
+      if (auto device = WaitWithinBound(pending, "a publisher hangs")) {
+        serving.push_back(std::move(device));
+      }
+    }
+    ASSERT_EQ(serving.size(), 1u) << "round " << round;
+
+    // The pipes that the host finds are the ones the one publisher serves.
+    ASSERT_EQ(USBDrv_Init(), 1);
+    ASSERT_EQ(USBDrv_Open(), 1);
+    ASSERT_TRUE(stglink_test::WriteThroughLink("*IDN?\r"));
+    EXPECT_EQ(serving.front()->TakeReceived(), "*IDN?\r");
+    ASSERT_TRUE(serving.front()->Send("OK\r", std::chrono::seconds(1)));
+    EXPECT_EQ(stglink_test::ReadThroughLink(3), "OK\r");
+    EXPECT_NE(USBDrv_Close(), 0);
   }
 }
 

@@ -1,5 +1,6 @@
-// The shipped libstglink.so: what it exports, and that it reaches a controller when a
-// program loads it by file name as the panel does.
+// The shipped libstglink.so: what it exports, that it carries none of the test variant's
+// fault hooks, and that it reaches a controller when a program loads it by file name as the
+// panel does.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "file_text.h"
 #include "sim_process.h"
 #include "stglink.h"
 
@@ -43,6 +46,50 @@ TEST(SharedLibraryTest, ExportsTheSevenFunctionsAndNothingElse) {
     EXPECT_EQ(type, "T") << name << " is not a function of the library's text";
   }
   EXPECT_EQ(names, kExports);
+}
+
+// What the fault hooks leave in a binary: their functions' names and their source file's.
+const char* const kHookTraces[] = {"FailNext", "TakeFault", "fault_injection.cpp"};
+
+// The hook functions among all the symbols of `binary`, demangled, as nm lists them.
+std::vector<std::string> HookSymbols(const std::string& binary) {
+  const std::string command = std::string("'") + NM_PATH + "' -C '" + binary + "'";
+  std::vector<std::string> found;
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return {"(nm did not run)"};
+  char line[1024];
+  while (std::fgets(line, sizeof line, out) != nullptr) {
+    const std::string text = line;
+    for (const char* hook : {"platform::FailNext", "platform::TakeFault"}) {
+      if (text.find(hook) != std::string::npos) found.push_back(hook);
+    }
+  }
+  if (pclose(out) != 0) return {"(nm failed)"};
+  return found;
+}
+
+// The traces of the hooks anywhere in the bytes of `binary`: symbol and debugging tables,
+// strings.
+std::vector<std::string> HookTraces(const std::string& binary) {
+  const std::string bytes = test_support::ReadFileText(binary);
+  std::vector<std::string> found;
+  for (const char* trace : kHookTraces) {
+    if (bytes.find(trace) != std::string::npos) found.push_back(trace);
+  }
+  return found;
+}
+
+TEST(SharedLibraryTest, CarriesNoFaultHooks) {
+  ASSERT_FALSE(test_support::ReadFileText(STGLINK_LIBRARY).empty());
+  EXPECT_EQ(HookSymbols(STGLINK_LIBRARY), std::vector<std::string>{});
+  EXPECT_EQ(HookTraces(STGLINK_LIBRARY), std::vector<std::string>{});
+
+  // The same looks find the hooks in the platform that the tests link.
+  const std::vector<std::string> hooked = HookSymbols(HOOKED_PLATFORM);
+  EXPECT_EQ(std::set<std::string>(hooked.begin(), hooked.end()),
+            (std::set<std::string>{"platform::FailNext", "platform::TakeFault"}));
+  EXPECT_EQ(HookTraces(HOOKED_PLATFORM),
+            std::vector<std::string>(std::begin(kHookTraces), std::end(kHookTraces)));
 }
 
 class LoadedLibraryTest : public testing::Test {

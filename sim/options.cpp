@@ -1,0 +1,233 @@
+#include "options.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace sim {
+
+const char* const kUsage =
+    "Usage: k450sim [OPTION]...\n"
+    "Stands in for a K450 stage controller on USB until SIGINT or SIGTERM.\n"
+    "\n"
+    "  --name NAME     name of the device directory (default K450_0001)\n"
+    "  --idn TEXT      reply to the identity query \"*IDN?\"\n"
+    "                  (default VELTRA,K450,SIM,1.0)\n"
+    "  --log FILE      append every line received, every reply sent and every\n"
+    "                  refusal to FILE\n"
+    "  --help          show this text\n"
+    "\n"
+    "How the axes stand at start. N is the axis number, 1 to 6 for X, Y, Z, U, V, W;\n"
+    "each option may be given for several axes. Places are in pulses from the axis's\n"
+    "origin sensor, CW positive.\n"
+    "  --position N:COUNT       the position count; the axis stands at place COUNT\n"
+    "                           (default 0, on the origin sensor)\n"
+    "  --travel N:CCW,CW        the ends of the travel, where the limit sensors sit;\n"
+    "                           CCW < 0 < CW (default -100000,100000)\n"
+    "  --soft-limits N:CCW,CW   software limits on the position count; a side left\n"
+    "                           empty has none (default none)\n"
+    "  --state N:STATE          STATE is one of:\n"
+    "      unselectable     the axis cannot be selected (SB3 bit 0 clear)\n"
+    "      disconnected     its stage is not connected (SB1 bit 1, SB2 bits 0 and 1)\n"
+    "                       and it does not move\n"
+    "      cw-limit         it stands on the CW limit sensor at the CW end of its\n"
+    "                       travel (SB1 bit 1, SB2 bit 0)\n"
+    "      ccw-limit        it stands on the CCW limit sensor (SB1 bit 1, SB2 bit 1)\n"
+    "      cw-soft-limit    its CW software limit is set at its position count\n"
+    "                       (SB1 bit 2, SB2 bit 2)\n"
+    "      ccw-soft-limit   its CCW software limit is set at its position count\n"
+    "                       (SB1 bit 2, SB2 bit 3)\n"
+    "    On an end of its travel an axis counts the end's place unless --position\n"
+    "    gives another count.\n"
+    "\n"
+    "Status registers. SB3: bit 0 the axis can be selected. SB1: bit 6 moving, bit 4\n"
+    "origin return, bit 1 a limit sensor or the stage (cause in SB2 bits 0 and 1),\n"
+    "bit 2 a software limit (cause in SB2 bits 2 and 3). SB2: bit 0 CW limit, bit 1\n"
+    "CCW limit, both together the stage is not connected, bit 2 CW software limit,\n"
+    "bit 3 CCW software limit. A limit is reported while the axis stands on it.\n"
+    "\n"
+    "The device is published under $STGLINK_DEVICE_ROOT, else\n"
+    "$XDG_RUNTIME_DIR/stglink, else /tmp/stglink-<uid>. When ready, k450sim prints\n"
+    "the device path on one line.\n";
+
+namespace {
+
+enum State : unsigned {
+  kUnselectable = 1u << 0,
+  kDisconnected = 1u << 1,
+  kOnCwLimit = 1u << 2,
+  kOnCcwLimit = 1u << 3,
+  kOnCwSoftLimit = 1u << 4,
+  kOnCcwSoftLimit = 1u << 5,
+};
+
+struct StateName {
+  std::string_view name;
+  State state;
+};
+constexpr StateName kStates[] = {
+    {"unselectable", kUnselectable},   {"disconnected", kDisconnected},
+    {"cw-limit", kOnCwLimit},          {"ccw-limit", kOnCcwLimit},
+    {"cw-soft-limit", kOnCwSoftLimit}, {"ccw-soft-limit", kOnCcwSoftLimit},
+};
+
+// What the options say of one axis, before it is worked out.
+struct AxisOptions {
+  std::optional<std::int32_t> position;
+  TravelRange travel;
+  std::optional<std::int64_t> ccwSoftLimit;
+  std::optional<std::int64_t> cwSoftLimit;
+  unsigned states = 0;
+};
+
+std::optional<std::int32_t> ReadInteger(std::string_view text) {
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "N:REST": the axis index (0 to 5) and REST.
+std::optional<std::size_t> ReadAxis(std::string_view value, std::string_view& rest) {
+  const std::size_t colon = value.find(':');
+  if (colon != 1 || value[0] < '1' || value[0] > '0' + kAxisCount) return std::nullopt;
+  rest = value.substr(2);
+  return static_cast<std::size_t>(value[0] - '1');
+}
+
+// "A,B" where either may be left empty when `emptyAllowed`.
+bool ReadPair(std::string_view text, bool emptyAllowed, std::optional<std::int32_t>& first,
+              std::optional<std::int32_t>& second) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  const std::string_view a = text.substr(0, comma);
+  const std::string_view b = text.substr(comma + 1);
+  first = ReadInteger(a);
+  second = ReadInteger(b);
+  const bool aOk = first || (emptyAllowed && a.empty());
+  const bool bOk = second || (emptyAllowed && b.empty());
+  return aOk && bOk;
+}
+
+// Reads the value of one axis option into `axis`; false when it cannot be.
+bool ReadAxisOption(std::string_view option, std::string_view rest, AxisOptions& axis) {
+  if (option == "--position") {
+    axis.position = ReadInteger(rest);
+    return axis.position.has_value();
+  }
+  if (option == "--travel") {
+    std::optional<std::int32_t> ccw;
+    std::optional<std::int32_t> cw;
+    if (!ReadPair(rest, false, ccw, cw) || !(*ccw < 0 && *cw > 0)) return false;
+    axis.travel = TravelRange{*ccw, *cw};
+    return true;
+  }
+  if (option == "--soft-limits") {
+    std::optional<std::int32_t> ccw;
+    std::optional<std::int32_t> cw;
+    if (!ReadPair(rest, true, ccw, cw)) return false;
+    axis.ccwSoftLimit = ccw;
+    axis.cwSoftLimit = cw;
+    return true;
+  }
+  if (option == "--state") {
+    for (const StateName& state : kStates) {
+      if (state.name == rest) {
+        axis.states |= state.state;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// How axis `number` stands as its options say; false with `error` set when they contradict
+// each other.
+bool WorkOut(int number, const AxisOptions& axis, AxisSetup& setup, std::string& error) {
+  const std::string name = "axis " + std::to_string(number) + ": ";
+  if ((axis.states & kOnCwLimit) != 0 && (axis.states & kOnCcwLimit) != 0) {
+    error = name + "cw-limit and ccw-limit cannot both hold";
+    return false;
+  }
+  if ((axis.states & kOnCwSoftLimit) != 0 && (axis.states & kOnCcwSoftLimit) != 0) {
+    error = name + "cw-soft-limit and ccw-soft-limit cannot both hold";
+    return false;
+  }
+  if (((axis.states & kOnCwSoftLimit) != 0 && axis.cwSoftLimit) ||
+      ((axis.states & kOnCcwSoftLimit) != 0 && axis.ccwSoftLimit)) {
+    error = name + "a soft-limit state sets that software limit at the count; leave it out of " +
+            "--soft-limits";
+    return false;
+  }
+  setup.selectable = (axis.states & kUnselectable) == 0;
+  setup.connected = (axis.states & kDisconnected) == 0;
+  setup.travel = axis.travel;
+  if ((axis.states & kOnCwLimit) != 0) {
+    setup.place = axis.travel.cwEnd;
+  } else if ((axis.states & kOnCcwLimit) != 0) {
+    setup.place = axis.travel.ccwEnd;
+  } else {
+    setup.place = axis.position.value_or(0);
+    if (setup.place < axis.travel.ccwEnd || setup.place > axis.travel.cwEnd) {
+      error = name + "position " + std::to_string(setup.place) + " lies outside its travel " +
+              std::to_string(axis.travel.ccwEnd) + "," + std::to_string(axis.travel.cwEnd);
+      return false;
+    }
+  }
+  setup.count = axis.position.value_or(setup.place);
+  setup.ccwSoftLimit = axis.ccwSoftLimit;
+  setup.cwSoftLimit = axis.cwSoftLimit;
+  if ((axis.states & kOnCwSoftLimit) != 0) setup.cwSoftLimit = setup.count;
+  if ((axis.states & kOnCcwSoftLimit) != 0) setup.ccwSoftLimit = setup.count;
+  if (setup.ccwSoftLimit && setup.cwSoftLimit && *setup.ccwSoftLimit >= *setup.cwSoftLimit) {
+    error = name + "the CCW software limit must lie below the CW one";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+OptionsResult ParseOptions(const std::vector<std::string>& args, Options& options,
+                           std::string& error) {
+  std::array<AxisOptions, kAxisCount> axes;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--help" || option == "-h") return OptionsResult::kHelp;
+    const bool known = option == "--name" || option == "--idn" || option == "--log" ||
+                       option == "--position" || option == "--travel" ||
+                       option == "--soft-limits" || option == "--state";
+    if (!known) {
+      error = "unknown option " + option;
+      return OptionsResult::kWrong;
+    }
+    if (i + 1 >= args.size()) {
+      error = option + " needs a value";
+      return OptionsResult::kWrong;
+    }
+    const std::string& value = args[++i];
+    if (option == "--name") {
+      options.name = value;
+    } else if (option == "--idn") {
+      options.identity = value;
+    } else if (option == "--log") {
+      options.logPath = value;
+    } else {
+      std::string_view rest;
+      const std::optional<std::size_t> axis = ReadAxis(value, rest);
+      if (!axis || !ReadAxisOption(option, rest, axes[*axis])) {
+        error = "not a value of " + option + ": \"" + value + "\" (see --help)";
+        return OptionsResult::kWrong;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < axes.size(); ++i) {
+    if (!WorkOut(static_cast<int>(i) + 1, axes[i], options.axes[i], error)) {
+      return OptionsResult::kWrong;
+    }
+  }
+  return OptionsResult::kRun;
+}
+
+}  // namespace sim

@@ -1,0 +1,344 @@
+// The status and position display in the window, against a scripted controller on real
+// FIFOs: the text each set of register replies writes, the exact lines each refresh sends
+// in order, the failures of each exchange, the position shown, the axis buttons and the
+// timer's tick.
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "display_cases.h"
+#include "k400control.h"
+#include "k400control_probe.h"
+#include "message_box_answerer.h"
+#include "qt_printers.h"
+#include "scripted_controller.h"
+#include "sim_process.h"
+
+namespace {
+
+using test_support::ForLine;
+using test_support::ForPrefix;
+using test_support::Late;
+using test_support::Never;
+using test_support::ReplyLine;
+using test_support::Responder;
+using test_support::ScriptedController;
+using test_support::StatusLines;
+using test_support::ThenUnplug;
+using namespace std::chrono_literals;
+
+constexpr const char* kEarlierText = "earlier text";
+
+class Display : public testing::Test {
+ protected:
+  // Starts a controller that answers the identity query and then as `responders` say, and
+  // the window against it.
+  void Start(std::vector<Responder> responders) {
+    responders.insert(responders.begin(), ForLine("*IDN?", {ReplyLine("VELTRA,K450,SCRIPTED")}));
+    controller_ = std::make_unique<ScriptedController>(std::move(responders));
+    ASSERT_TRUE(window_.Startup());
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    ASSERT_EQ(controller_->Lines(), std::vector<std::string>{"*IDN?"});
+    seen_ = 1;
+    Box("txtStatus")->setText(QString::fromLatin1(kEarlierText));
+  }
+
+  QLineEdit* Box(const char* name) {
+    return window_.findChild<QLineEdit*>(QString::fromLatin1(name));
+  }
+  QPushButton* AxisButton(int index) {
+    return window_.findChild<QPushButton*>(QStringLiteral("optAxis(%1)").arg(index));
+  }
+  void ClickAxis(int index) { QTest::mouseClick(AxisButton(index), Qt::LeftButton); }
+  QString Status() { return Box("txtStatus")->text(); }
+  QString Position() { return Box("txtPosition")->text(); }
+
+  // The lines the controller received since the last call (or since the identity query),
+  // in order. A marker line goes out after them: once it has come, they all have.
+  std::vector<std::string> NewLines() {
+    const std::string marker = "--marker " + std::to_string(++markers_) + "--";
+    if (probe_.SendCommand(QString::fromStdString(marker)) != 0) {
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<std::string> lines = controller_->Lines();
+        return !lines.empty() && lines.back() == marker;
+      }));
+    } else {
+      // The device is gone; what it received before is all there will be.
+      EXPECT_TRUE(QTest::qWaitFor([this] { return controller_->Unplugged(); }));
+    }
+    const std::vector<std::string> all = controller_->Lines();
+    std::vector<std::string> lines;
+    for (std::size_t i = seen_; i < all.size(); ++i) {
+      if (!all[i].starts_with("--marker ")) lines.push_back(all[i]);
+    }
+    seen_ = all.size();
+    return lines;
+  }
+
+  test_support::PrivateRoot root_;
+  forms_test::MessageBoxAnswerer answerer_;
+  std::unique_ptr<ScriptedController> controller_;
+  K400Control window_;
+  K400ControlProbe probe_{window_};
+  std::size_t seen_ = 0;
+  int markers_ = 0;
+};
+
+std::vector<std::string> Then(std::vector<std::string> lines, const std::string& line) {
+  lines.push_back(line);
+  return lines;
+}
+
+// Every set of register replies, through a click on the Z button (axis 3).
+class DisplayStatus : public Display,
+                      public testing::WithParamInterface<test_support::StatusCase> {};
+
+TEST_P(DisplayStatus, WritesTheTextAfterExactlyTheseLinesAndThenThePosition) {
+  const test_support::StatusCase& c = GetParam();
+  const char* registers[] = {"Axis3:SB3?", "Axis3:SB1?", "Axis3:SB2?"};
+  std::vector<Responder> responders;
+  for (std::size_t i = 0; i < c.replies.size(); ++i) {
+    responders.push_back(ForLine(registers[i], {ReplyLine(c.replies[i])}));
+  }
+  responders.push_back(ForLine("Axis3:Position?", {ReplyLine("-77")}));
+  Start(std::move(responders));
+
+  ClickAxis(2);
+
+  EXPECT_EQ(Status(), QString::fromLatin1(c.text != nullptr ? c.text : kEarlierText));
+  EXPECT_EQ(Position(), "-77");
+  EXPECT_EQ(NewLines(), Then(StatusLines(3, c.replies.size()), "Axis3:Position?"));
+  EXPECT_TRUE(answerer_.Boxes().empty()) << "failures go into the status box only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, DisplayStatus, testing::ValuesIn(test_support::StatusCases()),
+                         test_support::CaseName());
+
+// A status exchange that fails: a send after the device was taken away, or a reply that
+// does not come in time. The position is queried all the same.
+struct FailureCase {
+  const char* name;
+  std::vector<Responder> responders;  // besides the identity query
+  std::vector<std::string> lines;     // after the identity query
+  const char* status;
+  const char* position;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+const FailureCase kFailures[] = {
+    {"SB1NotSent",
+     {ForLine("Axis1:SB3?", {ThenUnplug(ReplyLine("1"))})},
+     {"Axis1:SB3?"},
+     "Trasmission error has occurred.",
+     "0"},
+    {"SB2NotSent",
+     {ForLine("Axis1:SB3?", {ReplyLine("1")}), ForLine("Axis1:SB1?", {ThenUnplug(ReplyLine("2"))})},
+     {"Axis1:SB3?", "Axis1:SB1?"},
+     "Transmission error has occurred.",
+     "0"},
+    {"PositionNotSent",
+     {ForLine("Axis1:SB3?", {ReplyLine("1")}), ForLine("Axis1:SB1?", {ThenUnplug(ReplyLine("0"))})},
+     {"Axis1:SB3?", "Axis1:SB1?"},
+     "Stop",
+     "0"},
+    {"NoReplyToSB3",
+     {ForLine("Axis1:SB3?", {Never()}), ForLine("Axis1:Position?", {ReplyLine("1000")})},
+     {"Axis1:SB3?", "Axis1:Position?"},
+     "Receiving error has occurred.",
+     "1000"},
+    {"NoReplyToSB1",
+     {ForLine("Axis1:SB3?", {ReplyLine("1")}), ForLine("Axis1:SB1?", {Never()}),
+      ForLine("Axis1:Position?", {ReplyLine("-500")})},
+     {"Axis1:SB3?", "Axis1:SB1?", "Axis1:Position?"},
+     "Receiving error has occurred.",
+     "-500"},
+    {"NoReplyToSB2",
+     {ForLine("Axis1:SB3?", {ReplyLine("1")}), ForLine("Axis1:SB1?", {ReplyLine("4")}),
+      ForLine("Axis1:SB2?", {Never()}), ForLine("Axis1:Position?", {ReplyLine("12")})},
+     {"Axis1:SB3?", "Axis1:SB1?", "Axis1:SB2?", "Axis1:Position?"},
+     "Receiving error has occurred.",
+     "12"},
+    {"SB3WithoutCarriageReturn",
+     {ForLine("Axis1:SB3?", {test_support::Whole("1")}),
+      ForLine("Axis1:Position?", {ReplyLine("5")})},
+     {"Axis1:SB3?", "Axis1:Position?"},
+     "Receiving error has occurred.",
+     "5"},
+    // A reply after the deadline is matched by order alone: it is read as the reply to the
+    // position query that follows, and the position's own reply comes after it.
+    {"SB1AfterTheDeadline",
+     {ForLine("Axis1:SB3?", {ReplyLine("1")}), ForLine("Axis1:SB1?", {Late("64\r", 1500ms)}),
+      ForLine("Axis1:Position?", {ReplyLine("9")})},
+     {"Axis1:SB3?", "Axis1:SB1?", "Axis1:Position?"},
+     "Receiving error has occurred.",
+     "64"},
+};
+
+class DisplayFailure : public Display, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DisplayFailure, WritesTheFailureAndStillShowsThePosition) {
+  const FailureCase& c = GetParam();
+  Start(c.responders);
+
+  ClickAxis(0);
+
+  EXPECT_EQ(Status(), QString::fromLatin1(c.status));
+  EXPECT_EQ(Position(), QString::fromLatin1(c.position));
+  EXPECT_EQ(NewLines(), c.lines);
+  EXPECT_TRUE(answerer_.Boxes().empty()) << "failures go into the status box only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchanges, DisplayFailure, testing::ValuesIn(kFailures),
+                         test_support::CaseName());
+
+// The device gone before the refresh: the SB3 query cannot be sent, and the position query
+// is still tried.
+TEST_F(Display, SB3NotSentWritesTheTransmissionError) {
+  Start({ForLine("Axis1:SB3?", {ReplyLine("1")})});
+  controller_->Unplug();
+
+  ClickAxis(0);
+
+  EXPECT_EQ(Status(), "Transmission error has occurred.");
+  EXPECT_EQ(Position(), "0");
+  EXPECT_EQ(NewLines(), std::vector<std::string>{});
+  EXPECT_TRUE(answerer_.Boxes().empty());
+}
+
+class DisplayPosition : public Display,
+                        public testing::WithParamInterface<test_support::PositionCase> {};
+
+TEST_P(DisplayPosition, ShowsTheCountInPlainDecimal) {
+  const test_support::PositionCase& c = GetParam();
+  Start({ForLine("Axis2:SB3?", {ReplyLine("0")}),
+         ForLine("Axis2:Position?", {c.reply ? ReplyLine(*c.reply) : Never()})});
+  Box("txtPosition")->setText(QStringLiteral("123456"));
+
+  ClickAxis(1);
+
+  EXPECT_EQ(Position(), QString::fromLatin1(c.shown));
+  EXPECT_EQ(Status(), "Axis selection is impossible");
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Axis2:SB3?", "Axis2:Position?"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, DisplayPosition, testing::ValuesIn(test_support::PositionCases()),
+                         test_support::CaseName());
+
+// Each axis button selects its axis: the refresh's lines go to it, and it alone is down.
+class AxisSelection : public Display, public testing::WithParamInterface<int> {};
+
+TEST_P(AxisSelection, AddressesTheRefreshToTheButtonsAxisAndKeepsOnlyItDown) {
+  const int index = GetParam();
+  const std::string address = "Axis" + std::to_string(index + 1);
+  Start({ForLine(address + ":SB3?", {ReplyLine("1")}), ForLine(address + ":SB1?", {ReplyLine("0")}),
+         ForLine(address + ":Position?", {ReplyLine(std::to_string(100 * (index + 1)))}),
+         ForPrefix("Axis", {ReplyLine("0")})});
+  const int other = index == 0 ? 5 : 0;
+  ClickAxis(other);
+  const std::string otherAddress = "Axis" + std::to_string(other + 1);
+  EXPECT_EQ(NewLines(),
+            (std::vector<std::string>{otherAddress + ":SB3?", otherAddress + ":Position?"}));
+
+  ClickAxis(index);
+
+  EXPECT_EQ(probe_.iAxis(), index + 1);
+  EXPECT_EQ(Status(), "Stop");
+  EXPECT_EQ(Position(), QString::number(100 * (index + 1)));
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{address + ":SB3?", address + ":SB1?",
+                                                  address + ":Position?"}));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(AxisButton(i)->isChecked(), i == index) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, AxisSelection, testing::Range(0, 6),
+                         [](const testing::TestParamInfo<int>& button) {
+                           return "Index" + std::to_string(button.param);
+                         });
+
+// A second click on the button that is down keeps it down and refreshes again.
+TEST_F(Display, ClickOnTheSelectedButtonRefreshesAgain) {
+  Start({ForLine("Axis4:SB3?", {ReplyLine("1")}),
+         ForLine("Axis4:SB1?", {ReplyLine("64"), ReplyLine("0")}),
+         ForLine("Axis4:Position?", {ReplyLine("10"), ReplyLine("20")})});
+  ClickAxis(3);
+  EXPECT_EQ(Status(), "Moving");
+  EXPECT_EQ(Position(), "10");
+  const std::vector<std::string> refresh{"Axis4:SB3?", "Axis4:SB1?", "Axis4:Position?"};
+  EXPECT_EQ(NewLines(), refresh);
+
+  ClickAxis(3);
+
+  EXPECT_TRUE(AxisButton(3)->isChecked());
+  EXPECT_EQ(AxisButton(3)->group()->checkedButton(), AxisButton(3));
+  EXPECT_EQ(Status(), "Stop");
+  EXPECT_EQ(Position(), "20");
+  EXPECT_EQ(NewLines(), refresh);
+}
+
+// A status text that the refresh keeps may be one written for another axis.
+TEST_F(Display, KeptTextMayComeFromAnotherAxis) {
+  Start({ForLine("Axis1:SB3?", {ReplyLine("1")}), ForLine("Axis1:SB1?", {ReplyLine("2")}),
+         ForLine("Axis1:SB2?", {ReplyLine("8")}), ForLine("Axis2:SB3?", {ReplyLine("1")}),
+         ForLine("Axis2:SB1?", {ReplyLine("2")}), ForLine("Axis2:SB2?", {ReplyLine("0")}),
+         ForPrefix("Axis", {ReplyLine("0")})});
+  ClickAxis(0);
+  EXPECT_EQ(Status(), "The CCW software limit has been detected.");
+  ClickAxis(1);
+  EXPECT_EQ(Status(), "The CCW software limit has been detected.");
+  EXPECT_EQ(probe_.iAxis(), 2);
+}
+
+// The timer's tick is a refresh: while it runs, the selected axis is queried again and
+// again, and the boxes follow the controller.
+TEST_F(Display, TimerTickRefreshes) {
+  Start({ForLine("Axis1:SB3?", {ReplyLine("1")}),
+         ForLine("Axis1:SB1?", {ReplyLine("64"), ReplyLine("64"), ReplyLine("0")}),
+         ForLine("Axis1:Position?", {ReplyLine("5"), ReplyLine("6"), ReplyLine("7")})});
+  auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1"));
+  ASSERT_NE(timer, nullptr);
+  timer->start(10);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Position() == "7"; }, 20000));
+  timer->stop();
+
+  EXPECT_EQ(Status(), "Stop");
+  const std::vector<std::string> lines = NewLines();
+  ASSERT_GE(lines.size(), 9u);
+  ASSERT_EQ(lines.size() % 3, 0u);
+  for (std::size_t i = 0; i < lines.size(); i += 3) {
+    EXPECT_EQ((std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                                        lines.begin() + static_cast<std::ptrdiff_t>(i + 3))),
+              (std::vector<std::string>{"Axis1:SB3?", "Axis1:SB1?", "Axis1:Position?"}));
+  }
+}
+
+// A simulator killed outright between two refreshes: the device is gone, so the next
+// refresh cannot send its first query, says so, and shows the position as 0.
+TEST(DisplayWithSimulator, KilledSimulatorShowsTheTransmissionErrorAndPositionZero) {
+  test_support::PrivateRoot root;
+  test_support::SimProcess sim(K450SIM_PATH, {});
+  ASSERT_TRUE(sim.Ready());
+  forms_test::MessageBoxAnswerer answerer;
+  K400Control window;
+  ASSERT_TRUE(window.Startup());
+  ASSERT_NE(sim.Stop(SIGKILL), -1);
+
+  window.findChild<QPushButton*>(QStringLiteral("optAxis(5)"))->click();
+
+  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("txtStatus"))->text(),
+            "Transmission error has occurred.");
+  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("txtPosition"))->text(), "0");
+  EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// However the registry root is spelled, the host lists and opens devices only inside the
+// directory that it checked: a link is no root with a slash or a dot after its name, and a
+// backslash in the root is part of a name, not a separator.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "case_name.h"
+#include "device_registry.h"
+#include "scripted_peer.h"
+#include "sim_process.h"
+#include "stglink.h"
+
+namespace {
+
+using stglink_test::ReadThroughLink;
+using stglink_test::ScriptedPeer;
+using stglink_test::WriteThroughLink;
+
+class RootSpellingTest : public testing::Test {
+ protected:
+  // Publishes the device `name` under `root`, then names the test's own root again.
+  std::unique_ptr<ScriptedPeer> PublishUnder(const std::string& root, const std::string& name) {
+    setenv("STGLINK_DEVICE_ROOT", root.c_str(), 1);
+    auto peer = std::make_unique<ScriptedPeer>(name);
+    setenv("STGLINK_DEVICE_ROOT", root_.Path().c_str(), 1);
+    return peer;
+  }
+
+  test_support::PrivateRoot root_;
+};
+
+struct SpellingCase {
+  const char* name;
+  // The root's name after the test's own root and "/"; "real" is a directory, "link" a
+  // symbolic link to it.
+  const char* spelling;
+  bool accepted;
+};
+
+void PrintTo(const SpellingCase& tested, std::ostream* out) { *out << tested.spelling; }
+
+class RootSpellingTableTest : public RootSpellingTest,
+                              public testing::WithParamInterface<SpellingCase> {};
+
+TEST_P(RootSpellingTableTest, LinkIsRefusedAndTheDirectoryAcceptedHoweverWritten) {
+  const std::string real = root_.File("real");
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(real.c_str(), root_.File("link").c_str()), 0);
+  auto peer = PublishUnder(real, "K450_0001");
+
+  const std::string spelled = root_.File(GetParam().spelling);
+  EXPECT_EQ(platform::IsTrustedRoot(spelled), GetParam().accepted);
+  setenv("STGLINK_DEVICE_ROOT", spelled.c_str(), 1);
+  if (!GetParam().accepted) {
+    EXPECT_EQ(USBDrv_Init(), 0) << "a device was listed from a root that is no directory";
+    EXPECT_EQ(USBDrv_Open(), 0);
+    return;
+  }
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+  EXPECT_EQ(peer->Receive(6), "*IDN?\r");
+  peer->Send("OK\r");
+  EXPECT_EQ(ReadThroughLink(3), "OK\r");
+  EXPECT_NE(USBDrv_Close(), 0);
+}
+
+// A name with ".." in it means one thing to the kernel (after a link, the parent of the
+// link's target) and another to the eye, so such a root is refused outright.
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, RootSpellingTableTest,
+    testing::Values(SpellingCase{"Link", "link", false}, SpellingCase{"LinkSlash", "link/", false},
+                    SpellingCase{"LinkDot", "link/.", false},
+                    SpellingCase{"LinkTwoSlashes", "link//", false},
+                    SpellingCase{"LinkDotSlash", "link/./", false},
+                    SpellingCase{"LinkDotsAndSlashes", "link/.//./.", false},
+                    SpellingCase{"LinkUpAndBack", "link/../link", false},
+                    SpellingCase{"Directory", "real", true},
+                    SpellingCase{"DirectorySlash", "real/", true},
+                    SpellingCase{"DirectoryDot", "real/.", true},
+                    SpellingCase{"DirectoryTwoSlashes", "real//", true},
+                    SpellingCase{"DirectoryDotsAndSlashes", "real/.//./.", true},
+                    SpellingCase{"DirectoryUpAndBack", "real/../real", false}),
+    test_support::CaseName());
+
+// The root ".../back\slash" is trusted; ".../back/slash" is another directory that nobody
+// checked, where someone has put a device of the same name.
+TEST_F(RootSpellingTest, BackslashInTheRootIsPartOfAName) {
+  const std::string trusted = root_.File("back\\slash");
+  ASSERT_EQ(mkdir(trusted.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(root_.File("back").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(root_.File("back/slash").c_str(), 0700), 0);
+  auto planted = PublishUnder(root_.File("back/slash"), "K450_0001");
+  auto real = PublishUnder(trusted, "K450_0001");
+
+  setenv("STGLINK_DEVICE_ROOT", trusted.c_str(), 1);
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
+  EXPECT_EQ(real->Receive(6), "*IDN?\r");
+  EXPECT_EQ(planted->Pending(), "") << "the query went to the planted device";
+  planted->Send("planted\r");
+  real->Send("real\r");
+  EXPECT_EQ(ReadThroughLink(5), "real\r");
+  EXPECT_NE(USBDrv_Close(), 0);
+}
+
+}  // namespace
