@@ -8,7 +8,8 @@
 // - it stops at the first read that fails or brings a carriage return, and makes no read
 //   after it; it stops earlier only after a read without one once a second has passed;
 // - the reply is the bytes of the successful reads before the first carriage return,
-//   cut to kMaxReplyBytes (so its memory is bounded by that);
+//   cut to kMaxReplyBytes, and holds no more than twice that much memory (the regression
+//   and long runs also refuse any single allocation above 64 MiB);
 // - the result is true exactly when a carriage return came within kMaxReplyBytes.
 // The script's end is a failed read, so no input waits for the one-second deadline.
 #include <chrono>
@@ -67,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fits = lineLength <= kMaxReplyBytes;
   const std::size_t kept = fits ? lineLength : kMaxReplyBytes;
 
-  if (reply.size() > kMaxReplyBytes)
-    fuzz::Broken("the reply keeps " + std::to_string(reply.size()) + " bytes");
+  if (reply.size() > kMaxReplyBytes || reply.capacity() > 2 * kMaxReplyBytes) {
+    fuzz::Broken("the reply keeps " + std::to_string(reply.size()) + " bytes in " +
+                 std::to_string(reply.capacity()));
+  }
   if (reply.size() != kept || delivered.compare(0, kept, reply) != 0)
     fuzz::Broken("the reply " + fuzz::Shown(reply) + " instead of " +
                  fuzz::Shown(delivered.substr(0, kept)));

@@ -37,6 +37,12 @@ set +e
 "build/fuzz/bin/$target" "${options[@]}" "$work/corpus" "fuzz/corpus/$target" >"$work/log" 2>&1
 status=$?
 set -e
-grep -E '^(#[0-9]+.*(DONE|INITED)|stat::|Done )|ERROR|property broken|SUMMARY' "$work/log" | tail -20
-echo "corpus: $(find "$work/corpus" -type f | wc -l) inputs; crash artifacts: $(find "$work/artifacts" -type f | wc -l)"
+# The last progress line (executions, coverage as this mode counts it), the final figures
+# and whatever went wrong.
+grep -E '^#[0-9]+' "$work/log" | tail -n 1 || true
+grep -E '^(stat::|Done |INFO: exiting)|ERROR|property broken|SUMMARY|Test unit written' "$work/log" || true
+# The coverage of the whole corpus, counted alike for every mode: one pass over it.
+"build/fuzz/bin/$target" -runs=0 "$work/corpus" "fuzz/corpus/$target" 2>&1 | grep -E 'INITED' || true
+echo "long-run corpus: $(find "$work/corpus" -type f | wc -l) inputs;" \
+  "crash artifacts: $(find "$work/artifacts" -type f | wc -l)"
 exit $status
