@@ -1,6 +1,7 @@
-# The Windows checks of STGLINK.DLL in the native build's ctest: the library cross-built for
-# 32-bit and 64-bit Windows (mingw-w64 sub-builds of this same source tree), its export table
-# checked by a native reader, and a 64-bit Windows program run against it under Wine.
+# The Windows checks of STGLINK.DLL in the native build's ctest: the library, k450sim.exe and
+# the test programs cross-built for 32-bit and 64-bit Windows (mingw-w64 sub-builds of this
+# same source tree), the DLL's export table checked by a native reader, and the test programs
+# run against the DLL and k450sim.exe under 64-bit and 32-bit Wine.
 option(STGPANEL_WINDOWS_CHECKS "Cross-build STGLINK.DLL with mingw-w64 and check it under Wine" ON)
 if(NOT STGPANEL_WINDOWS_CHECKS)
   return()
@@ -8,9 +9,8 @@ endif()
 
 find_program(STGPANEL_MINGW32_CXX i686-w64-mingw32-g++-posix)
 find_program(STGPANEL_MINGW64_CXX x86_64-w64-mingw32-g++-posix)
-find_program(STGPANEL_WINE64 NAMES wine64 wine HINTS /usr/lib/wine)
 set(_missing "")
-foreach(_tool STGPANEL_MINGW32_CXX STGPANEL_MINGW64_CXX STGPANEL_WINE64)
+foreach(_tool STGPANEL_MINGW32_CXX STGPANEL_MINGW64_CXX)
   if(NOT ${_tool})
     list(APPEND _missing ${_tool})
   endif()
@@ -19,7 +19,7 @@ if(_missing)
   message(FATAL_ERROR
     "STGPANEL_WINDOWS_CHECKS is ON, but these were not found: ${_missing}.\n"
     "Install the Debian packages:\n"
-    "  apt-get install g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64\n"
+    "  apt-get install g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix\n"
     "or configure with -DSTGPANEL_WINDOWS_CHECKS=OFF.")
 endif()
 
@@ -38,7 +38,9 @@ foreach(_bits 32 64)
       -DCMAKE_BUILD_TYPE=Release
     BUILD_ALWAYS TRUE
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${_build}/bin/STGLINK.DLL)
+    BUILD_BYPRODUCTS ${_build}/bin/STGLINK.DLL ${_build}/bin/k450sim.exe
+                     ${_build}/bin/stglink_wine_tests.exe ${_build}/bin/bench_wine_roundtrip.exe
+                     ${_build}/bin/stglink_import_check.exe ${_build}/lib/STGLINK.lib)
   set(_mingw${_bits}_dir ${_build})
 endforeach()
 
@@ -56,9 +58,68 @@ add_test(NAME windows_exports_selftest
                  -DSAMPLES64=${_mingw64_dir}/export_samples
                  -DWORK_DIR=${_windows_dir}/export_check_selftest
                  -P ${PROJECT_SOURCE_DIR}/tests/windows/export_check_selftest.cmake)
-add_test(NAME windows_wine_smoke
-         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_wine_smoke.sh
-                 ${STGPANEL_WINE64} ${_windows_dir}/wineprefix ${_windows_dir}/wine_run
-                 ${_mingw64_dir}/bin/stglink_smoke.exe ${_mingw64_dir}/bin/STGLINK.DLL)
-# The first run makes the Wine prefix (a few seconds); the script's own time limits are lower.
-set_tests_properties(windows_wine_smoke PROPERTIES TIMEOUT 420 RESOURCE_LOCK stglink_wineprefix)
+# Debian's loaders: wine64 for 64-bit programs, wine (package wine32:i386) for 32-bit ones.
+# A loader that is missing fails its tests with a message; the build does not need it.
+find_program(STGPANEL_WINE64 wine64 HINTS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(STGPANEL_WINE32 wine HINTS /usr/lib/wine NO_DEFAULT_PATH)
+if(NOT STGPANEL_WINE64)
+  set(STGPANEL_WINE64 /usr/lib/wine/wine64)
+endif()
+if(NOT STGPANEL_WINE32)
+  set(STGPANEL_WINE32 /usr/lib/wine/wine)
+endif()
+set(_wine64_package "wine64")
+set(_wine32_package "wine32:i386 (after dpkg --add-architecture i386 and apt-get update)")
+
+# One prefix for the build, made once (wineboot -i takes seconds); every run copies it.
+set(_wine_prefix ${_windows_dir}/wineprefix)
+add_test(NAME wine_prefix
+         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/make_wine_prefix.sh
+                 ${STGPANEL_WINE64} ${STGPANEL_WINE32} ${_wine_prefix})
+set_tests_properties(wine_prefix PROPERTIES
+  FIXTURES_SETUP wine_prefix TIMEOUT 400 LABELS wine)
+
+# name|gtest filter: each suite of the test program in a prefix of its own.
+set(_wine_suites
+  "no_controller|NoController.*:*/NoControllerTransfer.*"
+  "discovery|Discovery.*"
+  "conversation|Conversation.*:*/ConversationIdentity.*:*/ConversationState.*"
+  "controller_end|ControllerEnd.*"
+  "motion|Motion.*")
+foreach(_bits 64 32)
+  set(_bin ${_mingw${_bits}_dir}/bin)
+  foreach(_suite IN LISTS _wine_suites)
+    string(REPLACE "|" ";" _parts "${_suite}")
+    list(GET _parts 0 _name)
+    list(GET _parts 1 _filter)
+    add_test(NAME wine${_bits}_${_name}
+             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                     --loader ${STGPANEL_WINE${_bits}} --install ${_wine${_bits}_package}
+                     --prefix ${_wine_prefix} --work ${_windows_dir}/runs/wine${_bits}_${_name}
+                     --expect "^\\[  PASSED  \\] [1-9]"
+                     ${_bin}/stglink_wine_tests.exe ${_bin}/STGLINK.DLL ${_bin}/k450sim.exe
+                     -- --gtest_filter=${_filter})
+    set_tests_properties(wine${_bits}_${_name} PROPERTIES
+      FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
+  endforeach()
+  add_test(NAME wine${_bits}_import_library
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   --loader ${STGPANEL_WINE${_bits}} --install ${_wine${_bits}_package}
+                   --prefix ${_wine_prefix} --work ${_windows_dir}/runs/wine${_bits}_import_library
+                   --expect "^stglink_import_check: every call"
+                   ${_bin}/stglink_import_check.exe ${_bin}/STGLINK.DLL)
+  set_tests_properties(wine${_bits}_import_library PROPERTIES
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
+endforeach()
+
+# The benchmark under Wine only has to run here (a few round trips); its figures come from a
+# run by hand (README).
+add_test(NAME wine64_bench_runs
+         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                 --loader ${STGPANEL_WINE64} --install ${_wine64_package}
+                 --prefix ${_wine_prefix} --work ${_windows_dir}/runs/wine64_bench_runs
+                 --expect "^ratio "
+                 ${_mingw64_dir}/bin/bench_wine_roundtrip.exe ${_mingw64_dir}/bin/STGLINK.DLL
+                 ${_mingw64_dir}/bin/k450sim.exe -- --repetitions 2 --iterations 20)
+set_tests_properties(wine64_bench_runs PROPERTIES
+  FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)

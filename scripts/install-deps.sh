@@ -10,7 +10,9 @@ packages=(
   clang libclang-rt-14-dev                  # the fuzz targets: clang and its libFuzzer
   qt6-base-dev fonts-liberation             # the panel; its captions are sized for a narrow sans
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64  # STGLINK.DLL and Wine
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest  # the Windows programs
+  wine wine64 wine32:i386                   # running them under 64-bit and 32-bit Wine
+  dpkg-dev                                  # the Debian package (cpack)
   libx11-dev xvfb xauth x11-utils imagemagick  # a real window on a virtual display
   xdotool xclip                             # the operator's clicks and copies there
 )
@@ -26,5 +28,9 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# 32-bit Wine comes from the i386 architecture's packages.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q "${missing[@]}"

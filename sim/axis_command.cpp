@@ -77,9 +77,9 @@ std::optional<AxisCommand> DecodeSetting(const std::string& keyword, const std::
     return Refuse(why, Range(keyword, "a whole number of pulses from 0 to 99999999"));
   }
   if (keyword == "GO" || keyword == "Go") {
-    if (value == "CW") return StartMove{Start::kCw};
-    if (value == "CCW") return StartMove{Start::kCcw};
-    if (value == "ORG") return StartMove{Start::kOrigin};
+    if (value == "CW") return StartMove{Move::kCw};
+    if (value == "CCW") return StartMove{Move::kCcw};
+    if (value == "ORG") return StartMove{Move::kOrigin};
     return Refuse(why, Range(keyword, "CW, CCW or ORG"));
   }
   if (keyword == "Memsw0") {

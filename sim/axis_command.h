@@ -28,7 +28,7 @@
 namespace sim {
 
 enum class Register { kSb1, kSb2, kSb3, kPosition };
-enum class Start { kCw, kCcw, kOrigin };
+enum class Move { kCw, kCcw, kOrigin };
 
 struct QueryRegister {
   Register what;
@@ -57,7 +57,7 @@ struct SetPulses {
   bool operator==(const SetPulses&) const = default;
 };
 struct StartMove {
-  Start how;
+  Move move;
   bool operator==(const StartMove&) const = default;
 };
 struct SetOriginMethod {

@@ -33,6 +33,8 @@ class Controller {
   Answer Handle(std::string_view line);
 
  private:
+  // The axes in motion as bits: 1 for axis 1 (X), 2 for axis 2 (Y), ... 32 for axis 6 (W).
+  int Moving(TimePoint now);
   void HandleAxisLine(const AxisLine& line, TimePoint now, Answer& answer);
 
   std::string identity_;

@@ -53,10 +53,17 @@ bool StopSignals::Ok(std::string& error) const {
 int ServeDevice(const platform::PublishedDevice& device, LineServer& server,
                 const StopSignals& stop, std::chrono::nanoseconds replyDelay) {
   using Steady = std::chrono::steady_clock;
+  const bool delayed = replyDelay > std::chrono::nanoseconds::zero();
   std::string out;  // replies not yet on the pipe
   Steady::time_point sendAt{};
   for (;;) {
-    const Steady::time_point now = Steady::now();
+    const Steady::time_point now = delayed && !out.empty() ? Steady::now() : sendAt;
+    if (!out.empty() && now >= sendAt) {
+      // What fits goes at once; only the rest waits for the host to make room.
+      const ssize_t put = write(device.ReplyFd(), out.data(), out.size());
+      if (put < 0 && errno != EAGAIN && errno != EINTR) return Fail("write");
+      if (put > 0) out.erase(0, static_cast<std::size_t>(put));
+    }
     pollfd entries[2] = {{stop.Fd(), POLLIN, 0}, {-1, 0, 0}};
     timespec wait{};
     const timespec* timeout = nullptr;  // idle: wait for the host or a signal, however long
@@ -73,22 +80,17 @@ int ServeDevice(const platform::PublishedDevice& device, LineServer& server,
       return Fail("poll");
     }
     if ((entries[0].revents & POLLIN) != 0) return 0;
-    const short ready = entries[1].revents;
-    if ((ready & (POLLERR | POLLNVAL)) != 0) {
+    if ((entries[1].revents & (POLLERR | POLLNVAL)) != 0) {
       errno = EIO;
       return Fail(out.empty() ? "the command pipe" : "the reply pipe");
     }
-    if (out.empty() && (ready & POLLIN) != 0) {
+    if (out.empty() && (entries[1].revents & POLLIN) != 0) {
       char buffer[4096];
       const ssize_t got = read(device.CommandFd(), buffer, sizeof buffer);
       if (got < 0 && errno != EAGAIN && errno != EINTR) return Fail("read");
       if (got <= 0) continue;
       out = server.Take(std::string_view(buffer, static_cast<std::size_t>(got)));
-      sendAt = Steady::now() + replyDelay;
-    } else if (!out.empty() && (ready & POLLOUT) != 0) {
-      const ssize_t put = write(device.ReplyFd(), out.data(), out.size());
-      if (put < 0 && errno != EAGAIN && errno != EINTR) return Fail("write");
-      if (put > 0) out.erase(0, static_cast<std::size_t>(put));
+      if (delayed) sendAt = Steady::now() + replyDelay;
     }
   }
 }

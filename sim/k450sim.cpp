@@ -1,7 +1,6 @@
 // k450sim: stands in for a K450 controller on USB. Publishes one device interface
 // and answers the command lines that arrive on it until SIGINT or SIGTERM.
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -54,5 +53,5 @@ int main(int argc, char** argv) {
   const sim::SteadyClock clock;
   sim::Controller controller(options.identity, clock, options.axes);
   sim::LineServer server(controller, log);
-  return sim::ServeDevice(*device, server, stop, std::chrono::nanoseconds(0));
+  return sim::ServeDevice(*device, server, stop, options.replyDelay);
 }

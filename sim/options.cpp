@@ -10,12 +10,15 @@ const char* const kUsage =
     "Usage: k450sim [OPTION]...\n"
     "Stands in for a K450 stage controller on USB until SIGINT or SIGTERM.\n"
     "\n"
-    "  --name NAME     name of the device directory (default K450_0001)\n"
-    "  --idn TEXT      reply to the identity query \"*IDN?\"\n"
-    "                  (default VELTRA,K450,SIM,1.0)\n"
-    "  --log FILE      append every line received, every reply sent and every\n"
-    "                  refusal to FILE\n"
-    "  --help          show this text\n"
+    "  --name NAME       name of the device directory (default K450_0001)\n"
+    "  --idn TEXT        reply to the identity query \"*IDN?\"\n"
+    "                    (default VELTRA,K450,SIM,1.0)\n"
+    "  --log FILE        append every line received, every reply sent and every\n"
+    "                    refusal to FILE\n"
+    "  --reply-delay MS  send each reply MS milliseconds after its query came, about\n"
+    "                    what a USB device takes; fractions allowed, 0 to 60000\n"
+    "                    (default 1; 0 answers at once, for benchmarks)\n"
+    "  --help            show this text\n"
     "\n"
     "How the axes stand at start. N is the axis number, 1 to 6 for X, Y, Z, U, V, W;\n"
     "each option may be given for several axes. Places are in pulses from the axis's\n"
@@ -27,7 +30,8 @@ const char* const kUsage =
     "  --soft-limits N:CCW,CW   software limits on the position count; a side left\n"
     "                           empty has none (default none)\n"
     "  --state N:STATE          STATE is one of:\n"
-    "      unselectable     the axis cannot be selected (SB3 bit 0 clear)\n"
+    "      unselectable     the axis cannot be selected (SB3 bit 0 clear) and does\n"
+    "                       not move\n"
     "      disconnected     its stage is not connected (SB1 bit 1, SB2 bits 0 and 1)\n"
     "                       and it does not move\n"
     "      cw-limit         it stands on the CW limit sensor at the CW end of its\n"
@@ -41,10 +45,41 @@ const char* const kUsage =
     "    gives another count.\n"
     "\n"
     "Status registers. SB3: bit 0 the axis can be selected. SB1: bit 6 moving, bit 4\n"
-    "origin return, bit 1 a limit sensor or the stage (cause in SB2 bits 0 and 1),\n"
-    "bit 2 a software limit (cause in SB2 bits 2 and 3). SB2: bit 0 CW limit, bit 1\n"
-    "CCW limit, both together the stage is not connected, bit 2 CW software limit,\n"
-    "bit 3 CCW software limit. A limit is reported while the axis stands on it.\n"
+    "origin return (without bit 6), bit 1 a limit sensor or the stage (cause in SB2\n"
+    "bits 0 and 1), bit 2 a software limit (cause in SB2 bits 2 and 3). SB2: bit 0\n"
+    "CW limit, bit 1 CCW limit, both together the stage is not connected, bit 2 CW\n"
+    "software limit, bit 3 CCW software limit. A limit is reported while the axis\n"
+    "stands on or beyond it. \"MotionAll?\" answers 0 when no axis moves, else the\n"
+    "moving axes as bits: 1 X, 2 Y, 4 Z, 8 U, 16 V, 32 W.\n"
+    "\n"
+    "Moves. \"GO CW\" / \"Go CCW\" move the Pulse count; \"GO ORG\" returns to the origin\n"
+    "by the method of Memsw0 (1 to 12, default 1). Each move starts at the initial\n"
+    "speed LSpeed0 (pulses per second), speeds up evenly to the driving speed FSpeed0\n"
+    "(pulses per second) within Rate0 milliseconds, and slows down again over the\n"
+    "same time to stop on its last pulse; a short move turns back down before it\n"
+    "reaches FSpeed0, and one with FSpeed0 not above LSpeed0 runs at FSpeed0. A move\n"
+    "that reaches an end of the travel or a software limit stops there at once and\n"
+    "reports it. \"Stop 0\" stops every axis at once, where it is. An axis refuses to\n"
+    "start while it moves, cannot be selected, has no stage, or stands on the limit\n"
+    "it would move towards; refusals are noted in the log. No preset while moving.\n"
+    "\n"
+    "Origin-return methods (Memsw0 k). Each ends on the origin sensor, place 0, and\n"
+    "sets the count to 0; software limits do not apply.\n"
+    "    k  search  first              then\n"
+    "    1  CW      -                  stop on the sensor\n"
+    "    2  CCW     -                  stop on the sensor\n"
+    "    3  CW      -                  back off CCW 100, approach again CW at LSpeed0\n"
+    "    4  CCW     -                  back off CW 100, approach again CCW at LSpeed0\n"
+    "    5  CW      -                  run on CW 100, come back CCW at LSpeed0\n"
+    "    6  CCW     -                  run on CCW 100, come back CW at LSpeed0\n"
+    "    7  CW      to the CCW end     stop on the sensor\n"
+    "    8  CCW     to the CW end      stop on the sensor\n"
+    "    9  CW      to the CCW end     as 3\n"
+    "   10  CCW     to the CW end      as 4\n"
+    "   11  CW      to the CCW end     as 5\n"
+    "   12  CCW     to the CW end      as 6\n"
+    "A search that starts with the sensor behind the axis runs on to the end of the\n"
+    "travel, turns, passes the sensor by 100 pulses and comes back to it.\n"
     "\n"
     "The device is published under $STGLINK_DEVICE_ROOT, else\n"
     "$XDG_RUNTIME_DIR/stglink, else /tmp/stglink-<uid>. When ready, k450sim prints\n"
@@ -85,6 +120,17 @@ std::optional<std::int32_t> ReadInteger(std::string_view text) {
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ReadMilliseconds(std::string_view text) {
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  if (!(value >= 0 && value <= 60000)) return std::nullopt;
   return value;
 }
 
@@ -196,8 +242,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args, Options& option
     const std::string& option = args[i];
     if (option == "--help" || option == "-h") return OptionsResult::kHelp;
     const bool known = option == "--name" || option == "--idn" || option == "--log" ||
-                       option == "--position" || option == "--travel" ||
-                       option == "--soft-limits" || option == "--state";
+                       option == "--reply-delay" || option == "--position" ||
+                       option == "--travel" || option == "--soft-limits" || option == "--state";
     if (!known) {
       error = "unknown option " + option;
       return OptionsResult::kWrong;
@@ -213,6 +259,14 @@ OptionsResult ParseOptions(const std::vector<std::string>& args, Options& option
       options.identity = value;
     } else if (option == "--log") {
       options.logPath = value;
+    } else if (option == "--reply-delay") {
+      const std::optional<double> ms = ReadMilliseconds(value);
+      if (!ms) {
+        error = "not a value of --reply-delay: \"" + value + "\" (0 to 60000 milliseconds)";
+        return OptionsResult::kWrong;
+      }
+      options.replyDelay = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::duration<double, std::milli>(*ms));
     } else {
       std::string_view rest;
       const std::optional<std::size_t> axis = ReadAxis(value, rest);

@@ -17,6 +17,8 @@ struct Options {
   std::string name = "K450_0001";
   std::string identity = "VELTRA,K450,SIM,1.0";
   std::string logPath;
+  // How long after a query arrives its reply goes out.
+  std::chrono::nanoseconds replyDelay = std::chrono::milliseconds(1);
   std::array<AxisSetup, kAxisCount> axes;
 };
 

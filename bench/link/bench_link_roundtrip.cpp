@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     bench_link::FifoEcho echo(kReply);
     floorPeer = &echo;
     test_support::PrivateRoot root;
-    test_support::SimProcess sim(K450SIM_PATH, {});
+    test_support::SimProcess sim(K450SIM_PATH, {"--reply-delay", "0"});
     if (!sim.Ready()) throw std::runtime_error("k450sim did not become ready");
     if (USBDrv_Init() == 0 || USBDrv_Open() == 0) {
       std::cerr << "bench_link_roundtrip: STGLINK cannot open " << sim.DevicePath() << "\n";

@@ -72,7 +72,7 @@ bool AwaitByte(int fd) {
 // A simulated controller on a private device root for the whole run.
 class Controller {
  public:
-  Controller() : sim_(kSim, {}) {
+  Controller() : sim_(kSim, {"--reply-delay", "0"}) {
     if (!sim_.Ready()) throw std::runtime_error("k450sim did not become ready");
   }
 

@@ -17,6 +17,7 @@
 #include "control_table.h"
 #include "dialog_font.h"
 #include "k400control_layout.h"
+#include "mouse_hold_watch.h"
 #include "number_check.h"
 #include "twips.h"
 
@@ -89,6 +90,7 @@ K400Control::K400Control(QWidget* parent) : QWidget(parent) {
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
+  jogHold = new forms::MouseHoldWatch(this);
 
   ConnectHandlers();
 
@@ -128,13 +130,23 @@ bool K400Control::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   for (int index = 0; index < 2; ++index) {
-    if (watched != btnMove[index]) continue;
+    // A disabled button takes no mouse events, as the platform's own buttons do not: so
+    // no second move starts from the buttons that a move has locked.
+    if (watched != btnMove[index] || !btnMove[index]->isEnabled()) continue;
+    // Every mouse button acts alike; the press and the release come from the platform's
+    // mouse events alone (the button's own click, from the keyboard too, does nothing).
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:  // the second press of a double click
+        bJogReleaseStoodIn = false;
         btnMove_MouseDown(index);
         break;
       case QEvent::MouseButtonRelease:
+        jogHold->End();
+        if (bJogReleaseStoodIn) {
+          bJogReleaseStoodIn = false;  // the jog of this press has ended already
+          break;
+        }
         btnMove_MouseUp(index);
         break;
       default:

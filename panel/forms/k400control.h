@@ -24,6 +24,10 @@ class QTimer;
 
 class K400ControlProbe;  // the tests' view of the window's private parts
 
+namespace forms {
+class MouseHoldWatch;
+}
+
 class K400Control : public QWidget {
  public:
   explicit K400Control(QWidget* parent = nullptr);
@@ -79,6 +83,15 @@ class K400Control : public QWidget {
   void btnSetPosition_Click();
   void Timer1_Timer();
 
+  // Motion: locks (false) or unlocks (true) the motion controls; waits for the end of a
+  // step or origin move; checks the first `iRows` drive fields in their fixed order,
+  // telling the operator about the first that fails.
+  void SetControlsEnabled(bool bEnabled);
+  void WaitMotionEnd();
+  bool DriveFieldsPass(int iRows);
+  // A jog whose button has lost the mouse ends as its release would end it.
+  void JogHoldLost();
+
   void ConnectHandlers();
 
   // Controls.
@@ -113,6 +126,11 @@ class K400Control : public QWidget {
   bool bBusy = false;         // a step or origin move is being waited for
   bool bStopRequest = false;  // STOP was pressed since the last press of a move button
   std::int16_t iAxis = 1;     // the selected axis, 1 to 6 for X, Y, Z, U, V, W
+
+  // A jog's hold on its move button, watched until the button comes up; once the watch
+  // has ended a jog in the button's stead, the release of that press is not handled again.
+  forms::MouseHoldWatch* jogHold = nullptr;
+  bool bJogReleaseStoodIn = false;
 };
 
 #endif

@@ -1,9 +1,176 @@
-// K400Control: the move styles, the move buttons, STOP and Close.
-#include "k400control.h"
+// K400Control: the move styles, the move buttons with the wait for the end of a move,
+// STOP and Close.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QTimer>
+#include <string>
 
-// Wired to their controls; what they do arrives with the motion operations.
-void K400Control::optMoveStyle_Click(int /*index*/) {}
-void K400Control::btnMove_MouseDown(int /*index*/) {}
-void K400Control::btnMove_MouseUp(int /*index*/) {}
-void K400Control::btnStop_Click() {}
-void K400Control::btnClose_Click() {}
+#include "axis_commands.h"
+#include "k400control.h"
+#include "message_boxes.h"
+#include "mouse_hold_watch.h"
+#include "number_reading.h"
+#include "system_colours.h"
+
+namespace {
+
+using forms::SystemColour;
+
+constexpr int kJogTickMs = 50;
+constexpr int kMoveTickMs = 100;
+
+// What a style click sets, in the order in which it sets it.
+struct MoveStyle {
+  const char* moveCaption0;
+  const char* moveCaption1;
+  bool stepEnabled;
+  SystemColour stepBack;
+  bool originEnabled;
+  SystemColour originBack;
+};
+
+constexpr MoveStyle kMoveStyles[] = {
+    // continuous movement
+    {"Move(+)>", "<(-)Move", false, SystemColour::kButtonFace, false, SystemColour::kButtonFace},
+    // step movement
+    {"Move(+)>", "<(-)Move", true, SystemColour::kWindowBackground, false,
+     SystemColour::kButtonFace},
+    // origin reversion
+    {"Origin", "Origin", false, SystemColour::kButtonFace, true, SystemColour::kWindowBackground},
+};
+
+// The bounds of a drive field and the message for a refused text, in checking order:
+// initial speed, acceleration rate, driving speed, movement amount.
+struct FieldRule {
+  std::int32_t lLow;
+  std::int32_t lHigh;
+  const char* message;
+};
+
+constexpr FieldRule kFieldRules[] = {
+    {1, 9999, "Input of the initial speed is wrong."},
+    {1, 9999, "Input of the acceleration rate is wrong."},
+    {1, 999999, "Input of the driving speed is wrong."},
+    {0, 99999999, "Input of the movement amount is wrong."},
+};
+
+constexpr int kPressRows = 3;    // the speed fields
+constexpr int kReleaseRows = 4;  // and the movement amount
+
+// The text of a box as a line carries it: unchanged, in the system's code page.
+std::string LineText(const QLineEdit* box) { return box->text().toLocal8Bit().toStdString(); }
+
+QString Line(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
+
+}  // namespace
+
+void K400Control::optMoveStyle_Click(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kMoveStyles))) return;
+  const MoveStyle& style = kMoveStyles[index];
+  btnMove[0]->setText(QString::fromLatin1(style.moveCaption0));
+  btnMove[1]->setText(QString::fromLatin1(style.moveCaption1));
+  txtStep->setEnabled(style.stepEnabled);
+  forms::SetBackColour(txtStep, style.stepBack);
+  cmbOrg->setEnabled(style.originEnabled);
+  forms::SetBackColour(cmbOrg, style.originBack);
+}
+
+bool K400Control::DriveFieldsPass(int iRows) {
+  QLineEdit* const fields[] = {txtLSpeed, txtRate, txtSpeed, txtStep};
+  for (int row = 0; row < iRows; ++row) {
+    const FieldRule& rule = kFieldRules[row];
+    if (!NumberCheck(fields[row], rule.lLow, rule.lHigh)) {
+      forms::ShowMessage(QString::fromLatin1(rule.message), this);
+      return false;
+    }
+  }
+  return true;
+}
+
+void K400Control::btnMove_MouseDown(int index) {
+  bStopRequest = false;
+  if (!optMoveStyle[0]->isChecked()) return;
+  if (!DriveFieldsPass(kPressRows)) return;
+  const axis_commands::DriveTexts drive{LineText(txtLSpeed), LineText(txtRate), LineText(txtSpeed)};
+  SendCommand(Line(axis_commands::JogCommand(iAxis, drive, index)));
+  Timer1->setInterval(kJogTickMs);
+  Timer1->start();
+  // The jog runs until the button comes up; should the button lose the mouse first, the
+  // jog ends there all the same.
+  jogHold->Watch(btnMove[index], [this] { JogHoldLost(); });
+}
+
+void K400Control::btnMove_MouseUp(int index) {
+  if (optMoveStyle[0]->isChecked()) {
+    btnStop_Click();
+    return;
+  }
+  if (!DriveFieldsPass(kReleaseRows)) return;
+  const axis_commands::DriveTexts drive{LineText(txtLSpeed), LineText(txtRate), LineText(txtSpeed)};
+  if (optMoveStyle[1]->isChecked()) {
+    SendCommand(Line(axis_commands::StepCommand(iAxis, drive, LineText(txtStep), index)));
+  } else {
+    // Back to back: nothing is read between or after the two lines.
+    SendCommand(Line(axis_commands::OriginMethodCommand(iAxis, cmbOrg->currentData().toInt())));
+    SendCommand(Line(axis_commands::OriginCommand(iAxis, drive)));
+  }
+  bBusy = true;
+  SetControlsEnabled(false);
+  Timer1->setInterval(kMoveTickMs);
+  Timer1->start();
+  WaitMotionEnd();
+  bBusy = false;
+  SetControlsEnabled(true);
+  Timer1->stop();
+  RefreshDisplay();
+}
+
+void K400Control::btnStop_Click() {
+  jogHold->End();  // no jog runs after this
+  SendCommand(QString::fromLatin1(axis_commands::kStopCommand));
+  bStopRequest = true;
+  bBusy = false;
+  Timer1->stop();
+  RefreshDisplay();
+}
+
+void K400Control::btnClose_Click() {
+  btnStop_Click();
+  close();  // the unload handling: STOP has cleared bBusy, so it closes
+}
+
+void K400Control::JogHoldLost() {
+  // As the release in the continuous style, where every jog starts: STOP. The release of
+  // the press, should it still come, has nothing left to do.
+  bJogReleaseStoodIn = true;
+  btnStop_Click();
+}
+
+void K400Control::WaitMotionEnd() {
+  btnClose->setEnabled(false);
+  for (;;) {
+    // The handlers of waiting events run here, between two exchanges: timer ticks, STOP,
+    // the axis buttons, edits of the speed fields, a close request.
+    QCoreApplication::processEvents();
+    if (bStopRequest) break;
+    if (SendCommand(QString::fromLatin1(axis_commands::kMotionQuery)) == 0) break;
+    QString sReply;
+    if (!ReceiveReply(sReply)) break;
+    const QByteArray bytes = sReply.toLocal8Bit();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (number_reading::ParseNumber(text) == 0.0) break;
+  }
+  btnClose->setEnabled(true);
+}
+
+void K400Control::SetControlsEnabled(bool bEnabled) {
+  for (QRadioButton* option : optMoveStyle) option->setEnabled(bEnabled);
+  txtStep->setEnabled(bEnabled);
+  for (QPushButton* button : btnMove) button->setEnabled(bEnabled);
+  btnSetPosition->setEnabled(bEnabled);
+  if (optMoveStyle[2]->isChecked()) cmbOrg->setEnabled(bEnabled);
+}

@@ -13,6 +13,7 @@ class K400ControlProbe {
 
   std::int16_t SendCommand(const QString& sCommand) { return window_.SendCommand(sCommand); }
   bool ReceiveReply(QString& sReply) { return window_.ReceiveReply(sReply); }
+  void optMoveStyle_Click(int index) { window_.optMoveStyle_Click(index); }
   void RefreshDisplay() { window_.RefreshDisplay(); }
   std::int32_t GetPosition() { return window_.GetPosition(); }
 

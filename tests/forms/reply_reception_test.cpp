@@ -4,16 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <atomic>
 #include <chrono>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "device_class.h"
-#include "device_publisher.h"
 #include "grb_usb.h"
 #include "k400control.h"
 #include "k400control_probe.h"
@@ -31,34 +25,14 @@ using line_framing::kMaxReplyBytes;
 // A hang, not a speed: each reception below should end after about one second.
 constexpr std::chrono::seconds kHangBound{5};
 
-// A controller that writes one letter again and again without a carriage return, as
-// fast as the host reads, until it goes.
-class FloodingController {
- public:
-  static constexpr char kLetter = 'x';
+// What a flooding controller writes again and again without a carriage return, as fast as
+// the host reads, until it goes.
+constexpr char kFloodLetter = 'x';
 
-  FloodingController() {
-    std::string error;
-    device_ =
-        platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, "K450_0001", error);
-    if (!device_) throw std::runtime_error("cannot publish the device: " + error);
-    thread_ = std::thread([this] {
-      const std::string chunk(65536, kLetter);
-      while (!stop_.load()) device_->Send(chunk, std::chrono::milliseconds(20));
-    });
-  }
-  FloodingController(const FloodingController&) = delete;
-  FloodingController& operator=(const FloodingController&) = delete;
-  ~FloodingController() {
-    stop_ = true;
-    thread_.join();
-  }
-
- private:
-  std::unique_ptr<platform::PublishedDevice> device_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
+// Sets `controller` flooding from now on.
+void Flood(test_support::ScriptedController& controller) {
+  controller.StartFlood(std::string(65536, kFloodLetter));
+}
 
 // Texts of any length compared; a long one is shown by its length only.
 testing::AssertionResult SameText(const QString& got, const QString& expected) {
@@ -96,7 +70,8 @@ TEST_F(ReplyReception, NumberOfThreeHundredThousandDigitsComesBackWhole) {
 }
 
 TEST_F(ReplyReception, FloodEndsWithTheLongestKeptLine) {
-  FloodingController controller;
+  test_support::ScriptedController controller(test_support::kDrivenByTest);
+  Flood(controller);
   ASSERT_NO_FATAL_FAILURE(Open());
   K400Control window;
   K400ControlProbe probe(window);
@@ -105,13 +80,14 @@ TEST_F(ReplyReception, FloodEndsWithTheLongestKeptLine) {
   const auto start = Clock::now();
   EXPECT_FALSE(probe.ReceiveReply(reply));
   EXPECT_LT(Clock::now() - start, kHangBound);
-  EXPECT_TRUE(SameText(reply, QString(static_cast<qsizetype>(kMaxReplyBytes),
-                                      QLatin1Char(FloodingController::kLetter))));
+  EXPECT_TRUE(
+      SameText(reply, QString(static_cast<qsizetype>(kMaxReplyBytes), QLatin1Char(kFloodLetter))));
 }
 
 // The operator starting the panel against such a peer is told to connect the controller.
 TEST_F(ReplyReception, FloodAtStartupTellsTheOperatorToConnectTheController) {
-  FloodingController controller;
+  test_support::ScriptedController controller(test_support::kDrivenByTest);
+  Flood(controller);
   K400Control window;
   forms_test::MessageBoxAnswerer answerer;
 

@@ -17,14 +17,15 @@
 
 #include "case_name.h"
 #include "def_usb.h"
-#include "scripted_peer.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 
 namespace {
 
 using line_framing::kMaxReplyBytes;
-using link_test::ScriptedPeer;
+using test_support::kDrivenByTest;
 using test_support::PrivateRoot;
+using test_support::ScriptedController;
 
 // `count` bytes of `pattern` repeated.
 std::string Repeated(const std::string& pattern, std::size_t count) {
@@ -55,23 +56,10 @@ class FramingTest : public ::testing::Test {
     ASSERT_NE(def_usb::USBDrv_Init(), 0);
     ASSERT_NE(def_usb::USBDrv_Open(), 0);
   }
-  void TearDown() override {
-    def_usb::USBDrv_Close();
-    if (peerThread_.joinable()) peerThread_.join();
-  }
-
-  // Sends the pieces from a thread, each once the host has read the one before.
-  void SendPieces(std::vector<std::string> pieces) {
-    peerThread_ = std::thread([this, pieces = std::move(pieces)] {
-      for (const std::string& piece : pieces) {
-        if (!peer_.SendPiece(piece)) return;
-      }
-    });
-  }
+  void TearDown() override { def_usb::USBDrv_Close(); }
 
   PrivateRoot scratch_;
-  ScriptedPeer peer_;
-  std::thread peerThread_;
+  ScriptedController peer_{kDrivenByTest};
 };
 
 struct Reply {
@@ -90,7 +78,8 @@ void PrintTo(const ReceiveCase& c, std::ostream* out) { *out << c.name; }
 class ReceiveTest : public FramingTest, public ::testing::WithParamInterface<ReceiveCase> {};
 
 TEST_P(ReceiveTest, ReadsRepliesInOrder) {
-  SendPieces(GetParam().pieces);
+  // Each piece once the host has read the one before.
+  peer_.Play(test_support::Split(GetParam().pieces));
   for (const Reply& expected : GetParam().replies) {
     std::string reply = "left over";
     EXPECT_EQ(line_framing::ReceiveLine(reply), expected.complete);
@@ -136,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FramingTest, EndlessLineEndsAfterDeadlineKeepingEveryByte) {
   std::atomic<bool> stop{false};
   std::string sent;
-  peerThread_ = std::thread([this, &stop, &sent] {
+  std::thread trickle([this, &stop, &sent] {
     for (int i = 0; !stop.load(); ++i) {
       const std::string piece(1, static_cast<char>('a' + i % 26));
       if (!peer_.Send(piece)) return;
@@ -148,7 +137,7 @@ TEST_F(FramingTest, EndlessLineEndsAfterDeadlineKeepingEveryByte) {
   std::string reply;
   const bool complete = line_framing::ReceiveLine(reply);
   stop = true;
-  peerThread_.join();
+  trickle.join();
 
   EXPECT_FALSE(complete);
   EXPECT_GE(reply.size(), 2u) << "the call ended after its first read";
@@ -161,19 +150,16 @@ TEST_F(FramingTest, FloodEndsAfterDeadlineKeepingOnlyTheFirstBytes) {
   // A hang, not a speed: the call should end after about one second.
   constexpr std::chrono::seconds kHangBound{5};
   const std::string pattern = Repeated("abcdefghijklmnopqrstuvwxyz", 65536);
-  std::atomic<bool> stop{false};
-  std::size_t sent = 0;
-  peerThread_ = std::thread([&] { sent = peer_.Flood(pattern, stop); });
+  peer_.StartFlood(pattern);
   auto reception = std::async(std::launch::async, [] {
     std::string reply;
     const bool complete = line_framing::ReceiveLine(reply);
     return std::make_pair(complete, std::move(reply));
   });
   const bool ended = reception.wait_for(kHangBound) == std::future_status::ready;
-  stop = true;
-  peerThread_.join();
+  const std::size_t sent = peer_.StopFlood();
   if (!ended) {
-    peer_.Unpublish();  // the reads fail from then on, so the call ends
+    peer_.Unplug();  // the reads fail from then on, so the call ends
     reception.wait();
     FAIL() << "ReceiveLine did not end within " << kHangBound.count() << " s of a flood";
   }
@@ -187,9 +173,7 @@ TEST_F(FramingTest, FloodEndsAfterDeadlineKeepingOnlyTheFirstBytes) {
 
 // Once the device is gone the next read fails at once; what came before stays.
 TEST_F(FramingTest, FailedReadEndsWithWhatArrived) {
-  peerThread_ = std::thread([this] {
-    if (peer_.SendPiece("ab")) peer_.Unpublish();
-  });
+  peer_.Play(test_support::ThenUnplug(test_support::Whole("ab")));
   std::string reply;
   EXPECT_FALSE(line_framing::ReceiveLine(reply));
   EXPECT_EQ(reply, "ab");
@@ -205,7 +189,7 @@ class SendTest : public FramingTest, public ::testing::WithParamInterface<SendCa
 
 TEST_P(SendTest, WritesLineAndCarriageReturn) {
   EXPECT_EQ(line_framing::SendLine(GetParam().line), 1);
-  EXPECT_EQ(peer_.TakeCommands(), GetParam().bytes);
+  EXPECT_EQ(peer_.TakePending(), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SendTest,
@@ -219,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, SendTest,
 TEST_F(FramingTest, SendWithoutOpenPipeGivesZero) {
   def_usb::USBDrv_Close();
   EXPECT_EQ(line_framing::SendLine("*IDN?"), 0);
-  EXPECT_EQ(peer_.TakeCommands(), "");
+  EXPECT_EQ(peer_.TakePending(), "");
 }
 
 }  // namespace

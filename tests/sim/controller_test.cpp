@@ -139,3 +139,99 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName());
 
 }  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(ControllerTest, TheMotionQueryNamesTheMovingAxesAsBitsUntilTheirMovesEnd) {
+  EXPECT_EQ(Ask("Axis2:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 100:Go CCW"),
+            Replies{});
+  EXPECT_EQ(Ask("MotionAll?"), Replies{"2"});
+  EXPECT_EQ(Ask("Axis6:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 200:Go CW"),
+            Replies{});
+  EXPECT_EQ(Ask("MotionAll?"), Replies{"34"});
+  EXPECT_EQ(Ask("Axis2:SB1?:Position?:SB2?"), (Replies{"64", "0", "0"}));
+  clock_.Advance(60ms);
+  EXPECT_EQ(Ask("Axis2:Position?"), Replies{"-55"});
+  clock_.Advance(49ms);  // the step of 100 takes 109 ms
+  EXPECT_EQ(Ask("MotionAll?"), Replies{"32"});
+  EXPECT_EQ(Ask("Axis2:SB1?:Position?"), (Replies{"0", "-100"}));
+  clock_.Advance(100ms);
+  EXPECT_EQ(Ask("MotionAll?"), Replies{"0"});
+  EXPECT_EQ(Ask("Axis6:Position?"), Replies{"200"});
+}
+
+TEST_F(ControllerTest, StopEndsEveryMoveAtOnceWhereItIs) {
+  Ask("Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW");
+  Ask("Axis3:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 2000:Pulse 99999999:GO CCW");
+  clock_.Advance(110ms);
+  EXPECT_EQ(Ask("Stop 0"), Replies{});
+  EXPECT_EQ(Ask("MotionAll?"), Replies{"0"});
+  EXPECT_EQ(Ask("Axis1:SB1?:Position?"), (Replies{"0", "105"}));  // 5.5 + 100 at 1000 pps
+  EXPECT_EQ(Ask("Axis3:Position?"), Replies{"-210"});             // 10.5 + 200 at 2000 pps
+  clock_.Advance(1s);
+  EXPECT_EQ(Ask("Axis1:Position?"), Replies{"105"});
+}
+
+TEST_F(ControllerTest, TheOriginCommandsGoBackToBackAndTheAxisReportsOriginDetection) {
+  Ask("Axis3:Position 5000");
+  Ask("Axis3:Memsw0 12");
+  Ask("Axis3:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG");
+  EXPECT_EQ(Ask("MotionAll?"), Replies{"4"});
+  EXPECT_EQ(Ask("Axis3:SB1?"), Replies{"16"});
+  clock_.Advance(1000s);
+  EXPECT_EQ(Ask("MotionAll?"), Replies{"0"});
+  EXPECT_EQ(Ask("Axis3:SB1?:Position?"), (Replies{"0", "0"}));
+}
+
+TEST_F(ControllerTest, AStartTheAxisCannotMakeIsNotedButTheLinesSettingsHold) {
+  Ask("Axis1:Pulse 1000:GO CW");
+  clock_.Advance(10ms);
+  const sim::Answer answer = controller_.Handle("Axis1:FSpeed0 2000:GO CCW");
+  EXPECT_EQ(answer.replies, Replies{});
+  EXPECT_NE(answer.refusal.find("axis 1"), std::string::npos) << answer.refusal;
+  EXPECT_EQ(Ask("MotionAll?"), Replies{"1"});
+  Ask("Stop 0");
+  // The next move goes at the driving speed the refused line set.
+  Ask("Axis1:Pulse 99999999:GO CCW");
+  const std::int32_t from = std::stoi(Ask("Axis1:Position?")[0]);
+  clock_.Advance(110ms);
+  EXPECT_EQ(std::stoi(Ask("Axis1:Position?")[0]), from - 210);
+}
+
+struct BlockedCase {
+  const char* name;
+  sim::AxisSetup setup;
+  const char* line;
+};
+
+void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveRefused : public testing::TestWithParam<BlockedCase> {};
+
+TEST_P(MoveRefused, NothingMovesAndTheRefusalIsNoted) {
+  sim_test::FakeClock clock;
+  std::array<sim::AxisSetup, sim::kAxisCount> setups;
+  setups[0] = GetParam().setup;
+  sim::Controller controller("VELTRA,K450,SIM,1.0", clock, setups);
+  const sim::Answer answer = controller.Handle(GetParam().line);
+  EXPECT_EQ(answer.replies, Replies{});
+  EXPECT_NE(answer.refusal, "");
+  EXPECT_EQ(controller.Handle("MotionAll?").replies, Replies{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MoveRefused,
+    testing::Values(
+        BlockedCase{"Unselectable", Setup([](sim::AxisSetup& s) { s.selectable = false; }),
+                    "Axis1:Pulse 10:Go CW"},
+        BlockedCase{"Disconnected", Setup([](sim::AxisSetup& s) { s.connected = false; }),
+                    "Axis1:GO ORG"},
+        BlockedCase{"OnTheCwLimit", Setup([](sim::AxisSetup& s) { s.place = s.count = 100000; }),
+                    "Axis1:Pulse 99999999:GO CW"},
+        BlockedCase{"OnTheCwSoftLimit", Setup([](sim::AxisSetup& s) { s.cwSoftLimit = 0; }),
+                    "Axis1:Pulse 10:Go CW"}),
+    test_support::CaseName());
+
+}  // namespace

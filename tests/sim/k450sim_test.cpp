@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -36,7 +37,8 @@ std::string ReadReplies(int lines = 1) {
   return replies;
 }
 
-// Sends one line and collects its `lines` replies (empty on a failed send).
+// Sends one line and collects its `lines` replies (empty on a failed send); a line that gets
+// no reply is sent with 0.
 std::string Ask(const std::string& line, int lines = 1) {
   const std::string bytes = line + "\r";
   STGLINK_DWORD written = 0;
@@ -144,6 +146,79 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"Position", {"--position", "2:-500"}, "1\r0\r0\r-500\r"}),
     test_support::CaseName());
 
+// Sends the motion query until it answers 0; how many answers were not 0, or -1 when the
+// exchange failed or the bound passed first.
+int WaitForNoMotion() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int moving = 0; std::chrono::steady_clock::now() < deadline; ++moving) {
+    const std::string reply = Ask("MotionAll?");
+    if (reply == "0\r") return moving;
+    if (reply.empty() || reply == "\r") return -1;
+  }
+  return -1;
+}
+
+class K450SimMoves : public K450SimTest {
+ protected:
+  void Open(const std::vector<std::string>& args) {
+    sim_ = std::make_unique<SimProcess>(kSim, args);
+    ASSERT_TRUE(sim_->Ready());
+    ASSERT_EQ(USBDrv_Init(), 1);
+    ASSERT_EQ(USBDrv_Open(), 1);
+  }
+  void TearDown() override { USBDrv_Close(); }
+  std::unique_ptr<SimProcess> sim_;
+};
+
+TEST_F(K450SimMoves, AStepOf100PulsesMovesTheCountBy100WhileTheMotionQueryPolls) {
+  Open({"--position", "1:-20"});
+  Ask("Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 100:Go CW", 0);
+  EXPECT_EQ(Ask("Axis1:SB1?"), "64\r");
+  EXPECT_GT(WaitForNoMotion(), 0);
+  EXPECT_EQ(Ask("Axis1:SB3?:SB1?:Position?", 3), "1\r0\r80\r");
+}
+
+TEST_F(K450SimMoves, AJogIntoTheCwEndStopsThereAndReportsTheLimit) {
+  Open({"--travel", "2:-10,50"});
+  Ask("Axis2:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW", 0);
+  EXPECT_GT(WaitForNoMotion(), 0);
+  EXPECT_EQ(Ask("Axis2:SB1?:SB2?:Position?", 3), "2\r1\r50\r");
+}
+
+TEST_F(K450SimMoves, AHeldJogMovesUntilStop) {
+  Open({});
+  Ask("Axis3:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CCW", 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Ask("Axis3:Position?") == "0\r" && std::chrono::steady_clock::now() < deadline) {
+  }
+  Ask("Stop 0", 0);
+  EXPECT_EQ(Ask("MotionAll?"), "0\r");
+  const std::string stopped = Ask("Axis3:Position?");
+  EXPECT_EQ(stopped.front(), '-') << stopped;
+  EXPECT_EQ(Ask("Axis3:Position?"), stopped);
+}
+
+TEST_F(K450SimMoves, AnOriginReturnEndsAtZero) {
+  Open({"--position", "4:300", "--reply-delay", "0"});
+  Ask("Axis4:Memsw0 2", 0);
+  Ask("Axis4:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG", 0);
+  EXPECT_EQ(Ask("Axis4:SB1?"), "16\r");
+  EXPECT_GT(WaitForNoMotion(), 0);
+  EXPECT_EQ(Ask("Axis4:SB1?:Position?", 2), "0\r0\r");
+}
+
+TEST_F(K450SimMoves, StopSignalMidMoveEndsTheProgramAndTakesTheDeviceAway) {
+  Open({});
+  Ask("Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW", 0);
+  ASSERT_EQ(Ask("MotionAll?"), "1\r");
+  const std::string path = sim_->DevicePath();
+  const int status = sim_->Stop(SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(Ask("MotionAll?"), "");
+}
+
 TEST_F(K450SimTest, StopSignalsTakeTheDeviceAway) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SimProcess sim(kSim, {});
@@ -223,10 +298,17 @@ TEST_F(K450SimTest, HelpDescribesTheOptions) {
   const std::string command = kSim + " --help > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string help = test_support::ReadFileText(out);
-  for (const char* option :
-       {"--name", "--idn", "--log", "--help", "--position", "--travel", "--soft-limits", "--state",
-        "unselectable", "disconnected", "cw-limit", "ccw-limit", "cw-soft-limit", "ccw-soft-limit",
-        "STGLINK_DEVICE_ROOT"}) {
+  for (const char* option : {"--name",         "--idn",
+                             "--log",          "--reply-delay",
+                             "--help",         "--position",
+                             "--travel",       "--soft-limits",
+                             "--state",        "unselectable",
+                             "disconnected",   "cw-limit",
+                             "ccw-limit",      "cw-soft-limit",
+                             "ccw-soft-limit", "LSpeed0",
+                             "Rate0",          "FSpeed0",
+                             "Memsw0",         "Stop 0",
+                             "MotionAll?",     "STGLINK_DEVICE_ROOT"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -17,23 +17,25 @@
 #include "case_name.h"
 #include "device_class.h"
 #include "device_registry.h"
-#include "scripted_peer.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 
 namespace {
 
 using stglink_test::ReadThroughLink;
-using stglink_test::ScriptedPeer;
 using stglink_test::WriteThroughLink;
+using test_support::kDrivenByTest;
+using test_support::ScriptedController;
 
 class DiscoveryTest : public testing::Test {
  protected:
   // Writes the identity query through the link; `expected` must get it and `other` nothing.
-  static void ExpectReaches(ScriptedPeer& expected, ScriptedPeer& other) {
+  static void ExpectReaches(ScriptedController& expected, ScriptedController& other) {
     ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
     EXPECT_EQ(expected.Receive(6), "*IDN?\r");
-    EXPECT_EQ(other.Pending(), "");
+    EXPECT_EQ(other.TakePending(), "");
   }
 
   test_support::PrivateRoot root_;
@@ -43,12 +45,12 @@ TEST_F(DiscoveryTest, FollowsTheControllerComingAndGoing) {
   EXPECT_EQ(USBDrv_Init(), 0);
   EXPECT_EQ(USBDrv_Open(), 0);
 
-  auto peer = std::make_unique<ScriptedPeer>("K450_0001");
+  auto peer = std::make_unique<ScriptedController>(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
   EXPECT_EQ(peer->Receive(6), "*IDN?\r");
-  peer->Send("VELTRA,K450,SIM,1.0\r");
+  ASSERT_TRUE(peer->Send("VELTRA,K450,SIM,1.0\r"));
   EXPECT_EQ(ReadThroughLink(20), "VELTRA,K450,SIM,1.0\r");
   EXPECT_NE(USBDrv_Close(), 0);
 
@@ -59,20 +61,20 @@ TEST_F(DiscoveryTest, FollowsTheControllerComingAndGoing) {
 }
 
 TEST_F(DiscoveryTest, TakesTheFirstControllerByName) {
-  ScriptedPeer second("B");
-  ScriptedPeer first("A");
+  ScriptedController second(kDrivenByTest, "B");
+  ScriptedController first(kDrivenByTest, "A");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   ExpectReaches(first, second);
   // The read pipe is the first one's too.
-  second.Send("from B");
-  first.Send("from A");
+  ASSERT_TRUE(second.Send("from B"));
+  ASSERT_TRUE(first.Send("from A"));
   EXPECT_EQ(ReadThroughLink(6), "from A");
   USBDrv_Close();
 }
 
 TEST_F(DiscoveryTest, RepeatedInitBuildsTheSamePaths) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
@@ -84,10 +86,10 @@ TEST_F(DiscoveryTest, RepeatedInitBuildsTheSamePaths) {
 TEST_F(DiscoveryTest, InitReplacesThePathsOfAnEarlierDevice) {
   // "AAAA..." is longer than "Y" and lists first; paths that merely grew or kept a
   // remnant of it would not reach "Y".
-  auto earlier = std::make_unique<ScriptedPeer>("AAAAAAAAAAAAAAAAAAAAAAAA");
+  auto earlier = std::make_unique<ScriptedController>(kDrivenByTest, "AAAAAAAAAAAAAAAAAAAAAAAA");
   ASSERT_EQ(USBDrv_Init(), 1);
   earlier.reset();
-  ScriptedPeer later("Y");
+  ScriptedController later(kDrivenByTest, "Y");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
@@ -119,16 +121,16 @@ class DevicePathLengthTest : public DiscoveryTest,
 // A short-named device is found first; then a device whose path has the length under
 // test is published ahead of it. A refused path must leave the link on the first device.
 TEST_P(DevicePathLengthTest, LongestPathFitsTheBuffers) {
-  ScriptedPeer shortPath("B");
+  ScriptedController shortPath(kDrivenByTest, "B");
   ASSERT_EQ(USBDrv_Init(), 1);
-  ScriptedPeer longPath(NameForPathLength(root_.Path(), GetParam().length));
+  ScriptedController longPath(kDrivenByTest, NameForPathLength(root_.Path(), GetParam().length));
   ASSERT_EQ(longPath.Path().size(), GetParam().length);
 
   EXPECT_EQ(USBDrv_Init(), GetParam().accepted ? 1 : 0);
   ASSERT_EQ(USBDrv_Open(), 1);
-  ScriptedPeer& reached = GetParam().accepted ? longPath : shortPath;
+  ScriptedController& reached = GetParam().accepted ? longPath : shortPath;
   ExpectReaches(reached, GetParam().accepted ? shortPath : longPath);
-  reached.Send("OK\r");
+  ASSERT_TRUE(reached.Send("OK\r"));
   EXPECT_EQ(ReadThroughLink(3), "OK\r");
   USBDrv_Close();
 }
@@ -152,7 +154,7 @@ void PrintTo(const UnsafeRootCase& tested, std::ostream* out) { *out << tested.n
 class UnsafeRootTest : public DiscoveryTest, public testing::WithParamInterface<UnsafeRootCase> {};
 
 TEST_P(UnsafeRootTest, ListsNoDevice) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   const std::optional<std::string> named = GetParam().spoil(root_.Path());
   if (!named) GTEST_SKIP() << "cannot make this root here";
   setenv("STGLINK_DEVICE_ROOT", named->c_str(), 1);
@@ -219,7 +221,7 @@ TEST_F(DiscoveryTest, DirectoryOfADeadControllerIsNotPresent) {
   EXPECT_EQ(USBDrv_Open(), 0) << "the pipes of a dead controller opened";
   EXPECT_EQ(USBDrv_Close(), 0);
 
-  ScriptedPeer successor("K450_0001");
+  ScriptedController successor(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));

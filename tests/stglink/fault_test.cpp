@@ -9,17 +9,19 @@
 
 #include "case_name.h"
 #include "fault_injection.h"
-#include "scripted_peer.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 
 namespace {
 
 using platform::FailNext;
 using platform::Fault;
 using stglink_test::ReadThroughLink;
-using stglink_test::ScriptedPeer;
 using stglink_test::WriteThroughLink;
+using test_support::kDrivenByTest;
+using test_support::ScriptedController;
 
 class FaultTest : public testing::Test {
  protected:
@@ -38,16 +40,16 @@ class InitFaultTest : public FaultTest, public testing::WithParamInterface<InitF
 // "B" is found first; then "A" comes and lists ahead of it. An Init that fails keeps the
 // paths of "B"; one that did not fail would have moved them to "A".
 TEST_P(InitFaultTest, FailsAndKeepsThePathsItHad) {
-  ScriptedPeer earlier("B");
+  ScriptedController earlier(kDrivenByTest, "B");
   ASSERT_EQ(USBDrv_Init(), 1);
-  ScriptedPeer first("A");
+  ScriptedController first(kDrivenByTest, "A");
 
   FailNext(GetParam().fault);
   EXPECT_EQ(USBDrv_Init(), 0);
   ASSERT_EQ(USBDrv_Open(), 1);
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
   EXPECT_EQ(earlier.Receive(6), "*IDN?\r");
-  EXPECT_EQ(first.Pending(), "");
+  EXPECT_EQ(first.TakePending(), "");
   ASSERT_NE(USBDrv_Close(), 0);
 
   // The fault was the only thing in the way.
@@ -94,7 +96,7 @@ void PrintTo(const CloseFaultCase& tested, std::ostream* out) { *out << tested.n
 class CloseFaultTest : public FaultTest, public testing::WithParamInterface<CloseFaultCase> {};
 
 TEST_P(CloseFaultTest, CloseReportsTheLastCloseAndLeavesNothingOpen) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   if (!GetParam().writePipeOpen) {
     ASSERT_EQ(unlink(peer.FileInDevice("PIPE00").c_str()), 0);
@@ -118,7 +120,7 @@ TEST_P(CloseFaultTest, CloseReportsTheLastCloseAndLeavesNothingOpen) {
   EXPECT_EQ(USBDrv_Close() != 0, GetParam().closeSucceeds);
 
   EXPECT_EQ(USBDrv_Close(), 0) << "a pipe was left open";
-  peer.Send("after\r");
+  ASSERT_TRUE(peer.Send("after\r"));
   STGLINK_DWORD count = 0xDEADBEEF;
   char buffer[16];
   EXPECT_EQ(USBDrv_Read(buffer, sizeof buffer, &count), 0);

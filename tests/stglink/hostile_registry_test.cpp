@@ -18,17 +18,20 @@
 #include "case_name.h"
 #include "device_class.h"
 #include "device_registry.h"
-#include "scripted_peer.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 #include "windows_api.h"
+#include "within_bound.h"
 
 namespace {
 
 using stglink_test::ReadThroughLink;
-using stglink_test::ScriptedPeer;
 using stglink_test::WaitWithinBound;
 using stglink_test::WriteThroughLink;
+using test_support::kDrivenByTest;
+using test_support::ScriptedController;
 
 constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
 
@@ -70,9 +73,10 @@ class HostileRegistryTest : public testing::Test {
   std::string OtherRoot() const { return root_.Path() + ".other"; }
 
   // Publishes the device `name` under `root`, then names the test's own root again.
-  std::unique_ptr<ScriptedPeer> PublishUnder(const std::string& root, const std::string& name) {
+  std::unique_ptr<ScriptedController> PublishUnder(const std::string& root,
+                                                   const std::string& name) {
     setenv("STGLINK_DEVICE_ROOT", root.c_str(), 1);
-    auto peer = std::make_unique<ScriptedPeer>(name);
+    auto peer = std::make_unique<ScriptedController>(kDrivenByTest, name);
     setenv("STGLINK_DEVICE_ROOT", root_.Path().c_str(), 1);
     return peer;
   }
@@ -90,7 +94,7 @@ void LeaveDeadDevice(const std::string& device) {
 struct OddEntryCase {
   const char* name;
   // Puts the entry "A" into the class folder; `served` is the device "B".
-  std::function<void(const std::string& entry, const ScriptedPeer& served)> plant;
+  std::function<void(const std::string& entry, const ScriptedController& served)> plant;
 };
 
 void PrintTo(const OddEntryCase& tested, std::ostream* out) { *out << tested.name; }
@@ -100,7 +104,7 @@ class OddEntryTest : public HostileRegistryTest,
 
 // "A" lists ahead of the served "B"; an entry that counted as a device would take the link.
 TEST_P(OddEntryTest, IsNoPresentDeviceAndNothingWaitsOnIt) {
-  ScriptedPeer served("B");
+  ScriptedController served(kDrivenByTest, "B");
   const std::string entry = ClassFolder() + "/A";
   GetParam().plant(entry, served);
   ASSERT_FALSE(HasFatalFailure());
@@ -121,30 +125,32 @@ TEST_P(OddEntryTest, IsNoPresentDeviceAndNothingWaitsOnIt) {
 
 const OddEntryCase kOddEntries[] = {
     {"FileInsteadOfDirectory",
-     [](const std::string& entry, const ScriptedPeer&) { std::ofstream(entry) << "a file\n"; }},
+     [](const std::string& entry, const ScriptedController&) {
+       std::ofstream(entry) << "a file\n";
+     }},
     {"LinkToAServedDevice",
-     [](const std::string& entry, const ScriptedPeer& served) {
+     [](const std::string& entry, const ScriptedController& served) {
        ASSERT_EQ(symlink(served.Path().c_str(), entry.c_str()), 0);
      }},
     {"NoPresenceFile",
-     [](const std::string& entry, const ScriptedPeer&) { LeaveDeadDevice(entry); }},
+     [](const std::string& entry, const ScriptedController&) { LeaveDeadDevice(entry); }},
     {"PresenceFileNobodyHolds",
-     [](const std::string& entry, const ScriptedPeer&) {
+     [](const std::string& entry, const ScriptedController&) {
        LeaveDeadDevice(entry);
        std::ofstream(entry + "/present") << "";
      }},
     {"PresenceIsAFifo",
-     [](const std::string& entry, const ScriptedPeer&) {
+     [](const std::string& entry, const ScriptedController&) {
        LeaveDeadDevice(entry);
        ASSERT_EQ(mkfifo((entry + "/present").c_str(), 0600), 0);
      }},
     {"PresenceIsADirectory",
-     [](const std::string& entry, const ScriptedPeer&) {
+     [](const std::string& entry, const ScriptedController&) {
        LeaveDeadDevice(entry);
        ASSERT_EQ(mkdir((entry + "/present").c_str(), 0700), 0);
      }},
     {"PresenceIsALinkToAHeldOne",
-     [](const std::string& entry, const ScriptedPeer& served) {
+     [](const std::string& entry, const ScriptedController& served) {
        LeaveDeadDevice(entry);
        ASSERT_EQ(symlink(served.FileInDevice("present").c_str(), (entry + "/present").c_str()), 0);
      }},
@@ -166,7 +172,7 @@ struct OddPipeCase {
   const char* name;
   const char* pipe;  // "PIPE00" or "PIPE01" of the device "A"
   // Replaces that pipe; `other` is the served device "B".
-  std::function<void(const std::string& pipe, const ScriptedPeer& other)> replace;
+  std::function<void(const std::string& pipe, const ScriptedController& other)> replace;
 };
 
 void PrintTo(const OddPipeCase& tested, std::ostream* out) { *out << tested.name; }
@@ -174,8 +180,8 @@ void PrintTo(const OddPipeCase& tested, std::ostream* out) { *out << tested.name
 class OddPipeTest : public HostileRegistryTest, public testing::WithParamInterface<OddPipeCase> {};
 
 TEST_P(OddPipeTest, IsNotOpened) {
-  ScriptedPeer device("A");
-  ScriptedPeer other("B");
+  ScriptedController device(kDrivenByTest, "A");
+  ScriptedController other(kDrivenByTest, "B");
   ASSERT_EQ(USBDrv_Init(), 1);
   const std::string pipe = device.FileInDevice(GetParam().pipe);
   ASSERT_EQ(unlink(pipe.c_str()), 0);
@@ -187,10 +193,10 @@ TEST_P(OddPipeTest, IsNotOpened) {
   STGLINK_DWORD count = kUntouched;
   EXPECT_EQ(USBDrv_Write("*IDN?\r", 6, &count), 0);
   EXPECT_EQ(count, kUntouched);
-  EXPECT_EQ(other.Pending(), "");
-  EXPECT_EQ(device.Pending(), "");
+  EXPECT_EQ(other.TakePending(), "");
+  EXPECT_EQ(device.TakePending(), "");
   if (readPipeSound) {
-    device.Send("x");
+    ASSERT_TRUE(device.Send("x"));
     EXPECT_EQ(ReadThroughLink(1), "x");
   } else {
     char buffer[16];
@@ -200,15 +206,15 @@ TEST_P(OddPipeTest, IsNotOpened) {
   EXPECT_EQ(USBDrv_Close() != 0, readPipeSound);
 }
 
-void RegularFile(const std::string& pipe, const ScriptedPeer&) {
+void RegularFile(const std::string& pipe, const ScriptedController&) {
   std::ofstream(pipe) << "not a pipe\n";
 }
 
-void Directory(const std::string& pipe, const ScriptedPeer&) {
+void Directory(const std::string& pipe, const ScriptedController&) {
   ASSERT_EQ(mkdir(pipe.c_str(), 0700), 0);
 }
 
-void LinkToOthersPipe(const std::string& pipe, const ScriptedPeer& other) {
+void LinkToOthersPipe(const std::string& pipe, const ScriptedController& other) {
   const std::string name = std::filesystem::path(pipe).filename().string();
   ASSERT_EQ(symlink(other.FileInDevice(name.c_str()).c_str(), pipe.c_str()), 0);
 }
@@ -237,7 +243,7 @@ class DevicePathTest : public HostileRegistryTest,
 // Served: K450_0001 in the class folder; a device of the same name under another trusted
 // root; and one inside the device directory itself, as under a root of its own.
 TEST_P(DevicePathTest, OpensOnlyADeviceDirectoryOfTheClassFolder) {
-  ScriptedPeer device("K450_0001");
+  ScriptedController device(kDrivenByTest, "K450_0001");
   ASSERT_EQ(mkdir(OtherRoot().c_str(), 0700), 0);
   auto elsewhere = PublishUnder(OtherRoot(), "K450_0001");
   auto nested = PublishUnder(device.Path() + "/nest", "K450_0001");
@@ -296,7 +302,7 @@ TEST_F(HostileRegistryTest, ClassFolderThatIsALinkIsNotFollowed) {
   EXPECT_TRUE(platform::ListDevices(stglink::kDeviceInterfaceClass, false).empty());
   EXPECT_EQ(InitWithinBound(), 0);
   EXPECT_FALSE(Opens(ClassFolder() + "/K450_0001\\PIPE01"));
-  EXPECT_EQ(elsewhere->Pending(), "");
+  EXPECT_EQ(elsewhere->TakePending(), "");
 }
 
 }  // namespace

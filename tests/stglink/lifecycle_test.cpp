@@ -9,15 +9,17 @@
 #include <string>
 
 #include "case_name.h"
-#include "scripted_peer.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 
 namespace {
 
 using stglink_test::ReadThroughLink;
-using stglink_test::ScriptedPeer;
 using stglink_test::WriteThroughLink;
+using test_support::kDrivenByTest;
+using test_support::ScriptedController;
 
 constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
 
@@ -36,7 +38,7 @@ class LifecycleTest : public testing::Test {
 TEST_F(LifecycleTest, CloseReportsWhetherItClosedAnything) {
   EXPECT_EQ(USBDrv_Close(), 0);
 
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   EXPECT_EQ(USBDrv_Close(), 0) << "Init opens nothing";
   ASSERT_EQ(USBDrv_Open(), 1);
@@ -60,7 +62,7 @@ class TransferWithoutPipesTest : public LifecycleTest,
 // The peer has bytes waiting and takes anything written, so a transfer that slipped through
 // to a pipe would show in the counts, the buffer or the peer.
 TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   if (GetParam().stage != Stage::kBeforeInit) {
     ASSERT_EQ(USBDrv_Init(), 1);
   }
@@ -78,7 +80,7 @@ TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
     }
     ASSERT_EQ(USBDrv_Init(), 1);
   }
-  peer.Send("waiting bytes");
+  ASSERT_TRUE(peer.Send("waiting bytes"));
 
   const std::string command = "Stop 0\r";
   STGLINK_DWORD count = kUntouched;
@@ -95,7 +97,7 @@ TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
   EXPECT_EQ(count, kUntouched);
   EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
 
-  EXPECT_EQ(peer.Pending(), "");
+  EXPECT_EQ(peer.TakePending(), "");
   EXPECT_EQ(USBDrv_Close(), 0) << "the library still held a pipe";
   // The waiting bytes are still there for the next open.
   USBDrv_Init();

@@ -18,15 +18,18 @@
 #include "device_class.h"
 #include "device_publisher.h"
 #include "device_registry.h"
-#include "scripted_peer.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 #include "windows_api.h"
+#include "within_bound.h"
 
 namespace {
 
-using stglink_test::ScriptedPeer;
 using stglink_test::WaitWithinBound;
+using test_support::kDrivenByTest;
+using test_support::ScriptedController;
 
 class PlatformTest : public testing::Test {
  protected:
@@ -46,9 +49,9 @@ TEST(ClassFolderNameTest, IsWrittenAsInTheRegistry) {
 }
 
 TEST_F(PlatformTest, ListsDeviceDirectoriesByNameAndPresentOnesOnRequest) {
-  std::vector<std::unique_ptr<ScriptedPeer>> served;
+  std::vector<std::unique_ptr<ScriptedController>> served;
   for (const char* name : {"b", "\xC3\xA9", "B", "a", "_", "A1", "A"}) {
-    served.push_back(std::make_unique<ScriptedPeer>(name));
+    served.push_back(std::make_unique<ScriptedController>(kDrivenByTest, name));
   }
   // Left behind with no publisher, and things that are no device directory at all.
   std::filesystem::create_directory(ClassFolder() + "/A0");
@@ -70,7 +73,7 @@ TEST_F(PlatformTest, ListsDeviceDirectoriesByNameAndPresentOnesOnRequest) {
 }
 
 TEST_F(PlatformTest, DeviceIsServedByOnePublisherAtATime) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   std::string error;
   EXPECT_EQ(platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, "K450_0001", error),
             nullptr);
@@ -132,7 +135,7 @@ TEST_F(PlatformTest, PublishersTakingOverAtOnceLeaveOneServing) {
 constexpr std::size_t kLargeTransfer = 4 * 1024 * 1024;
 
 TEST_F(PlatformTest, WriteMovesAllItsBytesWhileTheControllerReads) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   std::string bytes(kLargeTransfer, '\0');
@@ -147,7 +150,7 @@ TEST_F(PlatformTest, WriteMovesAllItsBytesWhileTheControllerReads) {
 }
 
 TEST_F(PlatformTest, WriteThatFindsNoRoomFailsInsteadOfHanging) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   const std::string bytes(kLargeTransfer, 'w');
@@ -162,7 +165,7 @@ TEST_F(PlatformTest, WriteThatFindsNoRoomFailsInsteadOfHanging) {
   EXPECT_EQ(result, 0);
   EXPECT_GT(written, 0u) << "the pipe took nothing";
   EXPECT_LT(written, bytes.size());
-  EXPECT_EQ(peer.Pending().size(), written) << "the count is not what moved";
+  EXPECT_EQ(peer.TakePending().size(), written) << "the count is not what moved";
   USBDrv_Close();
 }
 

@@ -12,22 +12,25 @@
 
 #include "case_name.h"
 #include "device_registry.h"
-#include "scripted_peer.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 
 namespace {
 
 using stglink_test::ReadThroughLink;
-using stglink_test::ScriptedPeer;
 using stglink_test::WriteThroughLink;
+using test_support::kDrivenByTest;
+using test_support::ScriptedController;
 
 class RootSpellingTest : public testing::Test {
  protected:
   // Publishes the device `name` under `root`, then names the test's own root again.
-  std::unique_ptr<ScriptedPeer> PublishUnder(const std::string& root, const std::string& name) {
+  std::unique_ptr<ScriptedController> PublishUnder(const std::string& root,
+                                                   const std::string& name) {
     setenv("STGLINK_DEVICE_ROOT", root.c_str(), 1);
-    auto peer = std::make_unique<ScriptedPeer>(name);
+    auto peer = std::make_unique<ScriptedController>(kDrivenByTest, name);
     setenv("STGLINK_DEVICE_ROOT", root_.Path().c_str(), 1);
     return peer;
   }
@@ -66,7 +69,7 @@ TEST_P(RootSpellingTableTest, LinkIsRefusedAndTheDirectoryAcceptedHoweverWritten
   ASSERT_EQ(USBDrv_Open(), 1);
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
   EXPECT_EQ(peer->Receive(6), "*IDN?\r");
-  peer->Send("OK\r");
+  ASSERT_TRUE(peer->Send("OK\r"));
   EXPECT_EQ(ReadThroughLink(3), "OK\r");
   EXPECT_NE(USBDrv_Close(), 0);
 }
@@ -104,9 +107,9 @@ TEST_F(RootSpellingTest, BackslashInTheRootIsPartOfAName) {
   ASSERT_EQ(USBDrv_Open(), 1);
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
   EXPECT_EQ(real->Receive(6), "*IDN?\r");
-  EXPECT_EQ(planted->Pending(), "") << "the query went to the planted device";
-  planted->Send("planted\r");
-  real->Send("real\r");
+  EXPECT_EQ(planted->TakePending(), "") << "the query went to the planted device";
+  ASSERT_TRUE(planted->Send("planted\r"));
+  ASSERT_TRUE(real->Send("real\r"));
   EXPECT_EQ(ReadThroughLink(5), "real\r");
   EXPECT_NE(USBDrv_Close(), 0);
 }

@@ -12,10 +12,11 @@
 
 #include "device_registry.h"
 #include "file_text.h"
-#include "scripted_peer.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 #include "windows_api.h"
+#include "within_bound.h"
 
 namespace {
 

@@ -11,18 +11,21 @@
 #include <string>
 #include <thread>
 
-#include "scripted_peer.h"
+#include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "through_link.h"
 #include "windows_api.h"
+#include "within_bound.h"
 
 namespace {
 
-using stglink_test::kGenerousBound;
 using stglink_test::ReadThroughLink;
-using stglink_test::ScriptedPeer;
 using stglink_test::WaitWithinBound;
 using stglink_test::WriteThroughLink;
+using test_support::kDrivenByTest;
+using test_support::kGenerousBound;
+using test_support::ScriptedController;
 
 constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
 
@@ -51,10 +54,10 @@ class TransferTest : public testing::Test {
 };
 
 TEST_F(TransferTest, StatusReadTakesEightBytesFromTheReadPipe) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
-  peer.Send("0123456789AB");
+  ASSERT_TRUE(peer.Send("0123456789AB"));
 
   char buffer[32];
   std::memset(buffer, 'x', sizeof buffer);
@@ -72,12 +75,12 @@ TEST_F(TransferTest, StatusReadTakesEightBytesFromTheReadPipe) {
 }
 
 TEST_F(TransferTest, LinkWithoutItsWritePipeStillReads) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(unlink(peer.FileInDevice("PIPE00").c_str()), 0);
 
   EXPECT_EQ(USBDrv_Open(), 0);
-  peer.Send("status\r");
+  ASSERT_TRUE(peer.Send("status\r"));
   EXPECT_EQ(ReadThroughLink(7), "status\r");
   STGLINK_DWORD count = kUntouched;
   EXPECT_EQ(USBDrv_Write("*IDN?\r", 6, &count), 0);
@@ -89,7 +92,7 @@ TEST_F(TransferTest, LinkWithoutItsWritePipeStillReads) {
 }
 
 TEST_F(TransferTest, ReadWithNothingComingFailsAfterTheDriversTimeOut) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
 
@@ -100,7 +103,7 @@ TEST_F(TransferTest, ReadWithNothingComingFailsAfterTheDriversTimeOut) {
   EXPECT_EQ(outcome.count, 0u);
 
   // The link works on once the controller answers.
-  peer.Send("late\r");
+  ASSERT_TRUE(peer.Send("late\r"));
   EXPECT_EQ(ReadThroughLink(5), "late\r");
   USBDrv_Close();
 }
@@ -124,7 +127,7 @@ bool WaitUntilSleeping(long tid) {
 }
 
 TEST_F(TransferTest, ControllerGoingAwayEndsAWaitingRead) {
-  ScriptedPeer peer("K450_0001");
+  ScriptedController peer(kDrivenByTest, "K450_0001");
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
 
@@ -141,7 +144,7 @@ TEST_F(TransferTest, ControllerGoingAwayEndsAWaitingRead) {
   while (readerTid == 0) std::this_thread::yield();
   ASSERT_TRUE(WaitUntilSleeping(readerTid));
   unplugging = true;
-  peer.Unpublish();
+  peer.Unplug();
 
   const ReadOutcome outcome = WaitWithinBound(pending, "the read hangs");
   EXPECT_EQ(outcome.result, 0);

@@ -4,6 +4,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +27,18 @@ bool Matches(const Responder& responder, const std::string& line) {
       return true;
   }
   return false;
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+std::unique_ptr<platform::PublishedDevice> PublishOrThrow(const std::string& name) {
+  std::string error;
+  auto device = platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, name, error);
+  if (!device) throw std::runtime_error("cannot publish the device " + name + ": " + error);
+  return device;
 }
 
 }  // namespace
@@ -52,14 +66,22 @@ Responder ForAnyLine(std::vector<Reply> replies) {
 }
 
 ScriptedController::ScriptedController(std::vector<Responder> responders, const std::string& name)
-    : responders_(std::move(responders)), answered_(responders_.size(), 0) {
-  std::string error;
-  device_ = platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, name, error);
-  if (!device_) throw std::runtime_error("cannot publish the device: " + error);
+    : drivenByTest_(false),
+      device_(PublishOrThrow(name)),
+      path_(device_->Path()),
+      responders_(std::move(responders)),
+      answered_(responders_.size(), 0) {
   thread_ = std::thread([this] { Serve(); });
 }
 
+ScriptedController::ScriptedController(DrivenByTest, const std::string& name)
+    : drivenByTest_(true), device_(PublishOrThrow(name)), path_(device_->Path()) {}
+
 ScriptedController::~ScriptedController() { Unplug(); }
+
+int ScriptedController::CommandFd() const { return device_ ? device_->CommandFd() : -1; }
+
+int ScriptedController::ReplyFd() const { return device_ ? device_->ReplyFd() : -1; }
 
 std::string ScriptedController::Received() {
   std::lock_guard lock(mutex_);
@@ -77,10 +99,72 @@ bool ScriptedController::WaitForLines(std::size_t count, std::chrono::millisecon
 }
 
 void ScriptedController::Unplug() {
-  stop_ = true;
-  if (thread_.joinable()) thread_.join();
+  EndThread();
+  flooding_ = false;
   device_.reset();
   unplugged_ = true;
+}
+
+bool ScriptedController::Send(std::string_view bytes) {
+  RequireDrivenByTest("Send");
+  return device_ && device_->Send(bytes, kGenerousBound);
+}
+
+bool ScriptedController::WaitConsumed(const std::atomic<bool>* stop) {
+  RequireDrivenByTest("WaitConsumed");
+  return AllRead(stop);
+}
+
+std::string ScriptedController::Receive(std::size_t count, std::chrono::milliseconds bound) {
+  RequireDrivenByTest("Receive");
+  const auto deadline = Clock::now() + bound;
+  std::string received;
+  while (device_ && received.size() < count) {
+    char buffer[4096];
+    const std::size_t want = std::min(sizeof buffer, count - received.size());
+    const ssize_t got = read(device_->CommandFd(), buffer, want);
+    if (got > 0) {
+      received.append(buffer, static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno != EAGAIN && errno != EINTR) break;
+    if (Clock::now() >= deadline) break;
+    pollfd entry{device_->CommandFd(), POLLIN, 0};
+    poll(&entry, 1, MillisecondsLeft(deadline));
+  }
+  Record(received);
+  return received;
+}
+
+std::string ScriptedController::TakePending() {
+  RequireDrivenByTest("TakePending");
+  std::string pending = device_ ? device_->TakeReceived() : std::string();
+  Record(pending);
+  return pending;
+}
+
+std::string ScriptedController::TakeUnread() {
+  RequireDrivenByTest("TakeUnread");
+  return device_ ? device_->TakeUnread() : std::string();
+}
+
+void ScriptedController::Play(Reply reply) {
+  RequireDrivenByTest("Play");
+  Begin([this, reply = std::move(reply)] { Perform(reply); });
+}
+
+void ScriptedController::StartFlood(std::string pattern) {
+  RequireDrivenByTest("StartFlood");
+  Begin([this, pattern = std::move(pattern)] { flooded_ = Flood(pattern); });
+  flooding_ = true;
+}
+
+std::size_t ScriptedController::StopFlood() {
+  RequireDrivenByTest("StopFlood");
+  if (!flooding_) throw std::logic_error("StopFlood without a flood");
+  EndThread();
+  flooding_ = false;
+  return flooded_;
 }
 
 void ScriptedController::Serve() {
@@ -90,25 +174,30 @@ void ScriptedController::Serve() {
     char buffer[512];
     const ssize_t got = read(device_->CommandFd(), buffer, sizeof buffer);
     if (got <= 0) continue;
-    std::vector<std::string> complete;
-    {
-      std::lock_guard lock(mutex_);
-      for (ssize_t i = 0; i < got; ++i) {
-        received_ += buffer[i];
-        if (buffer[i] != '\r') {
-          partial_ += buffer[i];
-          continue;
-        }
-        lines_.push_back(partial_);
-        complete.push_back(std::move(partial_));
-        partial_.clear();
-      }
-    }
-    lineCame_.notify_all();
-    for (const std::string& line : complete) {
+    for (const std::string& line : Record({buffer, static_cast<std::size_t>(got)})) {
       if (!Answer(line)) return;
     }
   }
+}
+
+std::vector<std::string> ScriptedController::Record(std::string_view bytes) {
+  std::vector<std::string> complete;
+  if (bytes.empty()) return complete;
+  {
+    std::lock_guard lock(mutex_);
+    received_ += bytes;
+    for (std::size_t end = bytes.find('\r'); end != std::string_view::npos;
+         end = bytes.find('\r')) {
+      partial_ += bytes.substr(0, end);
+      lines_.push_back(partial_);
+      complete.push_back(std::move(partial_));
+      partial_.clear();
+      bytes.remove_prefix(end + 1);
+    }
+    partial_ += bytes;
+  }
+  lineCame_.notify_all();
+  return complete;
 }
 
 bool ScriptedController::Answer(const std::string& line) {
@@ -126,11 +215,11 @@ bool ScriptedController::Perform(const Reply& reply) {
   if (!Pause(reply.delay)) return true;
   if (reply.unplugAfter) FillCommandPipe();
   for (std::size_t i = 0; i < reply.pieces.size(); ++i) {
-    if (i > 0 && !WaitConsumed()) return true;
-    if (!device_->Send(reply.pieces[i], kControllerBound)) return true;
+    if (i > 0 && !AllRead(nullptr)) return true;
+    if (!device_->Send(reply.pieces[i], kGenerousBound)) return true;
   }
   if (!reply.unplugAfter) return true;
-  WaitConsumed();
+  AllRead(nullptr);
   device_.reset();
   unplugged_ = true;
   return false;
@@ -146,13 +235,13 @@ void ScriptedController::FillCommandPipe() {
   }
 }
 
-bool ScriptedController::WaitConsumed() {
-  const auto deadline = Clock::now() + kControllerBound;
+bool ScriptedController::AllRead(const std::atomic<bool>* stop) {
+  const auto deadline = Clock::now() + kGenerousBound;
   for (;;) {
     int unread = 0;
-    if (ioctl(device_->ReplyFd(), FIONREAD, &unread) != 0) return false;
+    if (!device_ || ioctl(device_->ReplyFd(), FIONREAD, &unread) != 0) return false;
     if (unread == 0) return true;
-    if (stop_ || Clock::now() >= deadline) return false;
+    if (stop_ || (stop != nullptr && *stop) || Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -165,6 +254,42 @@ bool ScriptedController::Pause(std::chrono::milliseconds pause) {
         std::min<Clock::duration>(until - Clock::now(), std::chrono::milliseconds(5)));
   }
   return true;
+}
+
+std::size_t ScriptedController::Flood(const std::string& pattern) {
+  std::size_t sent = 0;
+  while (!stop_ && !pattern.empty()) {
+    const std::size_t at = sent % pattern.size();
+    const ssize_t put = write(device_->ReplyFd(), pattern.data() + at, pattern.size() - at);
+    if (put > 0) {
+      sent += static_cast<std::size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno != EAGAIN && errno != EINTR) break;
+    // The pipe is full: wait a little for the host, then look for the stop again.
+    pollfd entry{device_->ReplyFd(), POLLOUT, 0};
+    poll(&entry, 1, 10);
+  }
+  return sent;
+}
+
+void ScriptedController::Begin(std::function<void()> work) {
+  if (flooding_) throw std::logic_error("the controller is flooding");
+  if (!device_) throw std::logic_error("the device has gone");
+  if (thread_.joinable()) thread_.join();
+  thread_ = std::thread(std::move(work));
+}
+
+void ScriptedController::EndThread() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  stop_ = false;
+}
+
+void ScriptedController::RequireDrivenByTest(const char* member) const {
+  if (!drivenByTest_) {
+    throw std::logic_error(std::string(member) + " is for the controller that the test drives");
+  }
 }
 
 }  // namespace test_support

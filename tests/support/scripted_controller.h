@@ -1,7 +1,12 @@
-// A controller for tests that answers with exact bytes: it publishes a device under the
-// test's registry root, takes the lines the host writes, and answers each from a table of
-// responders: whole, split into pieces, late, or never; it can take the device away after
-// a reply. It records every byte and every line it received, in order.
+// A controller for tests that answers with exact bytes. It publishes a device under the
+// test's registry root and works in one of two ways:
+// - from a table of responders: it takes the lines the host writes and answers each from
+//   the table: whole, split into pieces, late, or never; it can take the device away after
+//   a reply;
+// - driven by the test: it reads and answers nothing by itself. The test takes what the
+//   host wrote, sends exact bytes when it chooses, sets one reply or a flood going on the
+//   controller's own thread, and takes back what the host has not read.
+// Either way it records every byte and every line it received, in order.
 #ifndef TESTS_SUPPORT_SCRIPTED_CONTROLLER_H
 #define TESTS_SUPPORT_SCRIPTED_CONTROLLER_H
 
@@ -9,20 +14,21 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "generous_bound.h"
 
 namespace platform {
 class PublishedDevice;
 }
 
 namespace test_support {
-
-// How long any wait of the controller or of a test on it may take before it gives up.
-inline constexpr std::chrono::milliseconds kControllerBound{20000};
 
 // One reply: its bytes exactly as they go out (a carriage return only where written).
 struct Reply {
@@ -62,41 +68,91 @@ Responder ForLine(std::string line, std::vector<Reply> replies);
 Responder ForPrefix(std::string prefix, std::vector<Reply> replies);
 Responder ForAnyLine(std::vector<Reply> replies);
 
+// Chooses the controller that the test drives by hand.
+struct DrivenByTest {};
+inline constexpr DrivenByTest kDrivenByTest{};
+
 class ScriptedController {
  public:
   // Publishes the device `name` and starts answering; throws when it cannot publish.
   explicit ScriptedController(std::vector<Responder> responders,
                               const std::string& name = "K450_0001");
+  // Publishes the device `name` for the test to drive; throws when it cannot publish.
+  explicit ScriptedController(DrivenByTest, const std::string& name = "K450_0001");
   ScriptedController(const ScriptedController&) = delete;
   ScriptedController& operator=(const ScriptedController&) = delete;
   // Stops answering and takes the device away.
   ~ScriptedController();
 
-  // Every byte received so far.
+  // The device path, as the host's discovery reports it.
+  const std::string& Path() const { return path_; }
+  // The device directory's entry `file` (a pipe or the presence file).
+  std::string FileInDevice(const char* file) const { return path_ + "/" + file; }
+  // The controller's ends of the pipes: what the host writes, and what it reads; -1 once
+  // the device has gone.
+  int CommandFd() const;
+  int ReplyFd() const;
+
+  // Every byte received so far (driven by the test: every byte the test has taken).
   std::string Received();
   // Every line received so far (the bytes before each carriage return), in order.
   std::vector<std::string> Lines();
   // Waits until `count` lines have come; false when the bound passes first.
-  bool WaitForLines(std::size_t count, std::chrono::milliseconds bound = kControllerBound);
+  bool WaitForLines(std::size_t count, std::chrono::milliseconds bound = kGenerousBound);
 
   // Stops answering and takes the device away: the host's transfers fail from then on.
   void Unplug();
   // True once the device has been taken away, by Unplug or after a reply.
   bool Unplugged() const { return unplugged_; }
 
+  // Only for the controller that the test drives; answering from a table, these throw
+  // std::logic_error. While a reply plays or a flood runs, the reply pipe is theirs.
+
+  // Puts all of `bytes` on the pipe the host reads; false when they do not fit in time.
+  [[nodiscard]] bool Send(std::string_view bytes);
+  // Waits until the host has read everything sent; false when `stop` is set, the device
+  // goes or the bound passes first.
+  bool WaitConsumed(const std::atomic<bool>* stop = nullptr);
+  // Waits until `count` bytes have come from the host or the bound passes; returns what came.
+  std::string Receive(std::size_t count, std::chrono::milliseconds bound = kGenerousBound);
+  // What the host has written and the controller has not taken yet, taken without waiting.
+  std::string TakePending();
+  // Takes back what was sent and the host has not read yet, as a reset of the pipe does.
+  std::string TakeUnread();
+
+  // Sends `reply` on the controller's own thread, as if it answered a line, once what was
+  // set going before has ended (a flood must be stopped first).
+  void Play(Reply reply);
+  // Writes `pattern` again and again on the controller's own thread, as fast as the host
+  // reads, until StopFlood or Unplug.
+  void StartFlood(std::string pattern);
+  // Ends the flood; returns how many bytes went out: that many of the endless repetition.
+  std::size_t StopFlood();
+
  private:
   void Serve();
+  // Appends what came from the host to the record; returns the lines it completed.
+  std::vector<std::string> Record(std::string_view bytes);
   // Answers one line; false when the device has been taken away.
   bool Answer(const std::string& line);
   bool Perform(const Reply& reply);
   // Fills the pipe of the host's lines, so that the next one finds no room and waits.
   void FillCommandPipe();
-  // Waits until the host has read everything sent, or the bound passes or the stop comes.
-  bool WaitConsumed();
+  // Waits until the host has read everything sent, or the bound passes, or the stop comes
+  // (from `stop` or from the controller's own).
+  bool AllRead(const std::atomic<bool>* stop);
   // Waits for `pause` unless the stop comes first; false then.
   bool Pause(std::chrono::milliseconds pause);
+  std::size_t Flood(const std::string& pattern);
+  // Runs `work` on the controller's own thread once what ran there before has ended.
+  void Begin(std::function<void()> work);
+  // Stops what runs on the controller's own thread and waits for it to end.
+  void EndThread();
+  void RequireDrivenByTest(const char* member) const;
 
+  const bool drivenByTest_;
   std::unique_ptr<platform::PublishedDevice> device_;
+  std::string path_;
   std::vector<Responder> responders_;
   std::vector<std::size_t> answered_;  // lines each responder has answered
   std::mutex mutex_;
@@ -106,6 +162,8 @@ class ScriptedController {
   std::string partial_;  // bytes of a line whose carriage return has not come
   std::atomic<bool> stop_{false};
   std::atomic<bool> unplugged_{false};
+  bool flooding_ = false;
+  std::size_t flooded_ = 0;  // bytes the last flood sent
   std::thread thread_;
 };
 

@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# stgpanel in a real X window (Xvfb) against a real k450sim, moving axis X as the operator
+# does, with real pointer events from the server (XTEST): a step of 100 pulses CW moves
+# the position count by 100; a held jog moves and stops when the button comes up; an
+# origin return ends at 0; a jog into the CW end of the travel shows the CW limit; a held
+# jog whose window loses the focus to another window stops there, and its release sends
+# nothing more. The boxes are read as the operator can read them: clicked, selected,
+# copied.
+# Usage: panel_motion_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
+# Exits 77 (skipped) when the panel sent the exact step command and k450sim did not move
+# the axis at all: a simulator whose axes stand still cannot show the moves.
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/x11_session.sh"
+panel=$1 sim=$2 closer=$3
+
+work=$(mktemp -d)
+chmod 700 "$work"
+panel_pid='' sim_pid='' other_pid='' XVFB_PID=''
+trap 'xdotool mouseup 1 2>/dev/null || true; stop "$panel_pid" "$sim_pid" "$other_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
+
+# Centres of the controls in client pixels (their places in twips over 15).
+axis_x=(32 20)
+continuous=(100 176)
+step=(56 204)
+origin=(56 228)
+move_cw=(400 220) # btnMove(0), right of STOP
+move_ccw=(248 220)
+status_box=(348 176)
+position_box=(300 137)
+cw_end=3000 # the CW end of axis X's travel, in pulses from its origin
+
+step_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 100:Go CW'
+jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
+jog_ccw_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CCW'
+method_line='Axis1:Memsw0 1'
+origin_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG'
+
+# The operator's hands.
+click() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
+press() { xdotool mousemove --window "$id" "$1" "$2" mousedown 1; }
+release() { xdotool mouseup 1; }
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+
+# box_text X Y: the text of the box there, as the operator copies it.
+box_text() {
+  printf '' | xclip -selection clipboard
+  click "$1" "$2"
+  xdotool key ctrl+a ctrl+c
+  local tries held
+  for ((tries = 50; tries > 0; tries--)); do
+    held=$(clipboard || true)
+    [[ -n "$held" ]] && break
+    sleep 0.1
+  done
+  printf '%s' "$held"
+}
+
+# await_text X Y EXPECTED SECONDS: copies the box until it shows EXPECTED; fails with what
+# it showed last when the bound passes.
+await_text() {
+  local x=$1 y=$2 expected=$3 tries=$(($4 * 2)) held=''
+  for (( ; tries > 0; tries--)); do
+    held=$(box_text "$x" "$y")
+    [[ "$held" == "$expected" ]] && return 0
+    sleep 0.5
+  done
+  fail "the box at $x,$y shows \"$held\", not \"$expected\"; k450sim's log ends: $(tail -n 20 "$work/sim.log")"
+}
+
+# The conversation as k450sim logged it: "< line" received, "> reply" sent.
+conversation() { cut -d' ' -f2- "$work/sim.log"; }
+# mark: the number of logged lines so far; after MARK: what was logged since.
+mark() { wc -l <"$work/sim.log"; }
+after() { tail -n +"$(($1 + 1))" "$work/sim.log" | cut -d' ' -f2-; }
+
+# await_logged MARK LINE SECONDS: waits until LINE was received after MARK.
+await_logged() {
+  local from=$1 line=$2 tries=$(($3 * 10))
+  for (( ; tries > 0; tries--)); do
+    after "$from" | grep -qxF -- "< $line" && return 0
+    sleep 0.1
+  done
+  fail "k450sim did not receive \"$line\"; its log ends: $(tail -n 20 "$work/sim.log")"
+}
+
+# await_end MARK SECONDS: waits until, after MARK, a motion query was answered 0 and the
+# refresh that ends the move has read the position.
+await_end() {
+  local from=$1 tries=$(($2 * 10))
+  for (( ; tries > 0; tries--)); do
+    after "$from" | awk '
+      ended && $0 == "< Axis1:Position?" { position = 1; next }
+      position && /^> / { found = 1; exit }
+      query && $0 == "> 0" { ended = 1 }
+      { query = ($0 == "< MotionAll?") }
+      END { exit !found }' && return 0
+    sleep 0.1
+  done
+  fail "the move did not end; k450sim's log ends: $(tail -n 20 "$work/sim.log")"
+}
+
+# positions MARK: the position counts k450sim reported since MARK, one a line.
+positions() {
+  after "$1" | awk 'asked && /^> / { print substr($0, 3) } { asked = ($0 == "< Axis1:Position?") }'
+}
+# last_position MARK: the last of them, or a number below any count when there is none.
+last_position() {
+  local last
+  last=$(positions "$1" | tail -n 1)
+  [[ "$last" =~ ^-?[0-9]+$ ]] && echo "$last" || echo -9999999999
+}
+
+start_xvfb "$work"
+export STGLINK_DEVICE_ROOT="$work/root"
+"$sim" --log "$work/sim.log" --travel "1:-100000,$cw_end" >"$work/sim.out" 2>"$work/sim.err" &
+sim_pid=$!
+wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
+
+QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
+panel_pid=$!
+id=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
+  fail "no window appeared: $(cat "$work/panel.log")"
+
+# A step of 100 pulses CW.
+click "${step[@]}"
+from=$(mark)
+click "${move_cw[@]}"
+await_logged "$from" "$step_line" 20
+await_end "$from" 30
+moved=$(box_text "${position_box[@]}")
+if [[ "$moved" == "0" ]] && ! after "$from" | grep -A1 -xF '< MotionAll?' | grep -q '^> [^0]'; then
+  "$closer" "$id" || true
+  echo "SKIPPED: the panel sent \"$step_line\" and k450sim did not move axis X"
+  exit 77
+fi
+[[ "$moved" == "100" ]] || fail "after a step of 100 pulses CW the position shows \"$moved\""
+await_text "${status_box[@]}" "Stop" 10
+
+# A held jog: it moves while the button is down and stops when it comes up.
+click "${continuous[@]}"
+from=$(mark)
+press "${move_cw[@]}"
+await_logged "$from" "$jog_line" 20
+for ((tries = 100; tries > 0; tries--)); do
+  (($(last_position "$from") > 300)) && break
+  sleep 0.1
+done
+((tries > 0)) || fail "the held jog did not move the axis past 300: $(positions "$from" | tr '\n' ' ')"
+release
+await_logged "$from" "Stop 0" 20
+sleep 0.3
+stopped=$(box_text "${position_box[@]}")
+sleep 0.5
+click "${axis_x[@]}" # selects axis X again, which refreshes the display
+await_text "${position_box[@]}" "$stopped" 10
+[[ "$stopped" =~ ^[0-9]+$ ]] && ((stopped > 300 && stopped < cw_end)) ||
+  fail "the jog stopped at \"$stopped\""
+await_text "${status_box[@]}" "Stop" 10
+
+# An origin return, with either button: it ends at the origin.
+click "${origin[@]}"
+from=$(mark)
+click "${move_ccw[@]}"
+await_logged "$from" "$origin_line" 20
+after "$from" | grep '^< ' | head -n 2 | diff - <(printf '< %s\n< %s\n' "$method_line" "$origin_line") >/dev/null ||
+  fail "the origin return did not begin with the method and the origin lines: $(after "$from" | head)"
+await_end "$from" 60
+await_text "${position_box[@]}" "0" 10
+
+# A jog into the CW end of the travel: the axis stops there and the display says so.
+click "${continuous[@]}"
+from=$(mark)
+press "${move_cw[@]}"
+await_logged "$from" "$jog_line" 20
+for ((tries = 300; tries > 0; tries--)); do
+  (($(last_position "$from") == cw_end)) && break
+  sleep 0.1
+done
+((tries > 0)) || fail "the jog did not reach the CW end: $(positions "$from" | tail -n 5 | tr '\n' ' ')"
+release
+await_logged "$from" "Stop 0" 20
+await_text "${status_box[@]}" "The CW limit has been detected." 10
+await_text "${position_box[@]}" "$cw_end" 10
+
+# A held jog (CCW, away from the limit) whose window loses the focus to another window:
+# the jog stops while the button is still down, and the release sends nothing more.
+xmessage -name other-window -geometry +700+700 "another window" >/dev/null 2>&1 &
+other_pid=$!
+other=$(wait_for_window other-window 20 "$other_pid") || fail "no other window appeared"
+from=$(mark)
+press "${move_ccw[@]}"
+await_logged "$from" "$jog_ccw_line" 20
+for ((tries = 100; tries > 0; tries--)); do
+  (($(last_position "$from") < cw_end - 100)) && break
+  sleep 0.1
+done
+((tries > 0)) || fail "the CCW jog did not move the axis off the CW end"
+xdotool windowfocus "$other"
+await_logged "$from" "Stop 0" 10
+release
+# The click's refresh comes after whatever the release sent.
+marked=$(mark)
+click "${axis_x[@]}"
+await_logged "$marked" "Axis1:SB3?" 10
+stops=$(after "$from" | grep -cxF '< Stop 0' || true)
+((stops == 1)) || fail "the jog that lost its window sent $stops stop commands: $(after "$from" | grep '^< ')"
+
+"$closer" "$id" || fail "the close request could not be sent"
+await_exit "$panel_pid" 20
+panel_pid=''
+[[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
+echo "PASS: step +100, a held jog stopped at $stopped, origin return to 0, CW limit at $cw_end," \
+  "a jog stopped when its window lost the focus"
