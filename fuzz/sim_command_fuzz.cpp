@@ -108,9 +108,9 @@ std::optional<sim::AxisCommand> ExpectedCommand(const sim::Clause& clause) {
     return sim::SetPulses{static_cast<std::int64_t>(*number)};
   }
   if (keyword == "GO" || keyword == "Go") {
-    if (value == "CW") return sim::StartMove{sim::Start::kCw};
-    if (value == "CCW") return sim::StartMove{sim::Start::kCcw};
-    if (value == "ORG") return sim::StartMove{sim::Start::kOrigin};
+    if (value == "CW") return sim::StartMove{sim::Move::kCw};
+    if (value == "CCW") return sim::StartMove{sim::Move::kCcw};
+    if (value == "ORG") return sim::StartMove{sim::Move::kOrigin};
   }
   const std::optional<long long> count = WholeCount(value);
   if (keyword == "Memsw0" && count && *count >= 1 && *count <= 12) {
