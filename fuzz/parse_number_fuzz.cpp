@@ -17,12 +17,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <string_view>
 
-#include "c_locale_number.h"
 #include "number_reading.h"
+#include "number_reference.h"
 #include "property.h"
 #include "rounding_reference.h"
 
@@ -50,23 +49,6 @@ std::string Text(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.17g", value);
   return text;
-}
-
-// The value of the number at the start of `packed`, read by the C library.
-double ReferenceValue(const std::string& packed) {
-  static const std::regex kNumber("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([EeDd][+-]?[0-9]+)?",
-                                  std::regex::ECMAScript | std::regex::optimize);
-  std::smatch match;
-  if (!std::regex_search(packed, match, kNumber, std::regex_constants::match_continuous)) {
-    return 0.0;
-  }
-  std::string number = match.str();
-  for (char& c : number) {
-    if (c == 'D' || c == 'd') c = 'e';
-  }
-  const fuzz::CNumber read = fuzz::StrtodC(number);
-  if (read.length != number.size()) fuzz::Broken("strtod reads the whole number " + number);
-  return read.value;
 }
 
 void CheckRounding(double value) {
@@ -98,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t run = packed.find_first_not_of("0123456789+-.EeDd");
   const std::size_t numberRun = run == std::string::npos ? packed.size() : run;
   if (numberRun <= kReferenceRun) {
-    const double expected = ReferenceValue(packed.substr(0, numberRun));
+    const double expected = fuzz::LeadingNumberByStrtod(packed.substr(0, numberRun));
     if (!(SameDouble(value, expected)))
       fuzz::Broken("ParseNumber(" + fuzz::Shown(text) + ") = " + Text(value) + ", strtod reads " +
                    Text(expected));

@@ -14,13 +14,11 @@
 // - ReadTypedNumber, on the line and on every value, gives a value only for a text the
 //   panel calls one number, and then ParseNumber's value; and it gives one for every such
 //   text whose value is not too large or too small for a double.
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,6 +26,7 @@
 
 #include "axis_command.h"
 #include "command_line.h"
+#include "command_line_reference.h"
 #include "number_reading.h"
 #include "overloaded.h"
 #include "property.h"
@@ -55,27 +54,10 @@ std::string Printed(const sim::CommandLine& line) {
                     line);
 }
 
-bool IsLine(const std::string& text) {
-  static const std::regex kAxisLine("Axis[1-6](:([A-Za-z0-9]+\\?|[A-Za-z0-9]+( [^:]+)?))+",
-                                    std::regex::ECMAScript | std::regex::optimize);
-  return text == "*IDN?" || text == "Stop 0" || text == "MotionAll?" ||
-         std::regex_match(text, kAxisLine);
-}
-
 // A number as the panel reads a typed one: nothing unless IsOneNumber.
 std::optional<double> PanelNumber(const std::string& text) {
   if (!number_reading::IsOneNumber(text)) return std::nullopt;
   return number_reading::ParseNumber(text);
-}
-
-// An optional minus sign and digits, read by strtoll; nothing beyond its range.
-std::optional<long long> WholeCount(const std::string& text) {
-  static const std::regex kPlainDecimal("-?[0-9]+");
-  if (!std::regex_match(text, kPlainDecimal)) return std::nullopt;
-  errno = 0;
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (errno == ERANGE) return std::nullopt;
-  return value;
 }
 
 // A zero written as one: no digit other than 0 before the exponent. (A text such as
@@ -112,7 +94,7 @@ std::optional<sim::AxisCommand> ExpectedCommand(const sim::Clause& clause) {
     if (value == "CCW") return sim::StartMove{sim::Move::kCcw};
     if (value == "ORG") return sim::StartMove{sim::Move::kOrigin};
   }
-  const std::optional<long long> count = WholeCount(value);
+  const std::optional<long long> count = fuzz::PlainDecimalByStrtoll(value);
   if (keyword == "Memsw0" && count && *count >= 1 && *count <= 12) {
     return sim::SetOriginMethod{static_cast<int>(*count)};
   }
@@ -147,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parsed.line.has_value() == !parsed.refusal.empty()) {
     fuzz::Broken("a line read with a refusal, or refused without one: " + fuzz::Shown(text));
   }
-  if (size <= kReferenceLength && parsed.line.has_value() != IsLine(text)) {
+  if (size <= kReferenceLength && parsed.line.has_value() != fuzz::IsCommandLine(text)) {
     fuzz::Broken(fuzz::Shown(text) + (parsed.line ? " is read" : " is refused: " + parsed.refusal));
   }
   if (!parsed.line) return 0;
