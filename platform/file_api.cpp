@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "device_registry.h"
+#include "entry_at.h"
 #include "fault_injection.h"
 #include "windows_api.h"
 
@@ -78,19 +79,9 @@ short WaitReady(const PipeHandle& pipe, short events, Clock::time_point deadline
 // The FIFO `name` in the open device directory `device`, opened without waiting, when it is
 // a FIFO and not a link; no descriptor otherwise.
 platform::UniqueFd OpenPipeAt(int device, const std::string& name) {
-  struct stat named {};
-  if (fstatat(device, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISFIFO(named.st_mode)) {
-    return {};
-  }
   // O_RDWR never blocks on a FIFO.
-  platform::UniqueFd fifo(
-      openat(device, name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  struct stat opened {};
-  if (!fifo || fstat(fifo.Get(), &opened) != 0 || !S_ISFIFO(opened.st_mode) ||
-      opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-    return {};
-  }
-  return fifo;
+  return platform::OpenEntryAt(device, name.c_str(), S_IFIFO,
+                               O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
 }
 
 HANDLE FailOpen(DWORD error) {

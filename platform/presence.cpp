@@ -6,22 +6,13 @@
 
 #include <cerrno>
 
+#include "entry_at.h"
+
 namespace platform {
 
 UniqueFd OpenPresence(int deviceDirectory) {
-  struct stat named {};
-  if (fstatat(deviceDirectory, kPresenceFile, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(named.st_mode)) {
-    return {};
-  }
-  UniqueFd presence(openat(deviceDirectory, kPresenceFile,
-                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat opened {};
-  if (!presence || fstat(presence.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-      opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-    return {};
-  }
-  return presence;
+  return OpenEntryAt(deviceDirectory, kPresenceFile, S_IFREG,
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 bool PublisherHolds(int presence) {

@@ -5,9 +5,13 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
+
+#include "outbox.h"
 
 namespace sim {
 namespace {
@@ -20,6 +24,11 @@ sigset_t StopSignalSet() {
   return set;
 }
 
+using Steady = std::chrono::steady_clock;
+
+// The most bytes of replies that wait for their time before no more lines are read.
+constexpr std::size_t kMostWaiting = 65536;
+
 int Fail(const char* what) {
   std::cerr << "k450sim: " << what << ": " << std::strerror(errno) << "\n";
   return 1;
@@ -29,6 +38,19 @@ timespec ToTimespec(std::chrono::nanoseconds span) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
   return timespec{static_cast<time_t>(seconds.count()),
                   static_cast<long>((span - seconds).count())};
+}
+
+// While the device is away: waits for its time to come back (for ever when it has none)
+// or a stop signal. True when a stop signal came.
+bool AwaitReturn(const StopSignals& stop, std::optional<Steady::time_point> backAt) {
+  pollfd entry{stop.Fd(), POLLIN, 0};
+  timespec wait{};
+  const timespec* timeout = nullptr;
+  if (backAt) {
+    wait = ToTimespec(std::max(*backAt - Steady::now(), Steady::duration::zero()));
+    timeout = &wait;
+  }
+  return ppoll(&entry, 1, timeout, nullptr) > 0 && (entry.revents & POLLIN) != 0;
 }
 
 }  // namespace
@@ -50,30 +72,48 @@ bool StopSignals::Ok(std::string& error) const {
   return false;
 }
 
-int ServeDevice(const platform::PublishedDevice& device, LineServer& server,
-                const StopSignals& stop, std::chrono::nanoseconds replyDelay) {
-  using Steady = std::chrono::steady_clock;
-  const bool delayed = replyDelay > std::chrono::nanoseconds::zero();
-  std::string out;  // replies not yet on the pipe
-  Steady::time_point sendAt{};
+int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republish& republish,
+                FaultInjector& injector, const StopSignals& stop) {
+  Outbox outbox;  // replies not yet on the pipe
+  std::optional<Steady::time_point> backAt;
   for (;;) {
-    const Steady::time_point now = delayed && !out.empty() ? Steady::now() : sendAt;
-    if (!out.empty() && now >= sendAt) {
+    if (!device) {
+      if (AwaitReturn(stop, backAt)) return 0;
+      if (!backAt || Steady::now() < *backAt) continue;
+      std::string error;
+      device = republish(error);
+      if (!device) {
+        std::cerr << "k450sim: " << error << "\n";
+        return 1;
+      }
+      backAt.reset();
+      injector.Returned();
+      std::cout << device->Path() << std::endl;
+      continue;
+    }
+    const Steady::time_point now = Steady::now();
+    if (const std::string_view due = outbox.Due(now); !due.empty()) {
       // What fits goes at once; only the rest waits for the host to make room.
-      const ssize_t put = write(device.ReplyFd(), out.data(), out.size());
+      const ssize_t put = write(device->ReplyFd(), due.data(), due.size());
       if (put < 0 && errno != EAGAIN && errno != EINTR) return Fail("write");
-      if (put > 0) out.erase(0, static_cast<std::size_t>(put));
+      if (put > 0) outbox.Sent(static_cast<std::size_t>(put));
     }
     pollfd entries[2] = {{stop.Fd(), POLLIN, 0}, {-1, 0, 0}};
     timespec wait{};
     const timespec* timeout = nullptr;  // idle: wait for the host or a signal, however long
-    if (out.empty()) {
-      entries[1] = {device.CommandFd(), POLLIN, 0};
-    } else if (now < sendAt) {
-      wait = ToTimespec(sendAt - now);
-      timeout = &wait;
+    const std::optional<Steady::time_point> next = outbox.NextDue();
+    const bool sending = next && now >= *next;
+    // Lines are read while replies wait for their time, up to a pipe's worth of them; not
+    // while a reply waits for room.
+    const bool reading = !sending && outbox.Size() < kMostWaiting;
+    if (sending) {
+      entries[1] = {device->ReplyFd(), POLLOUT, 0};
     } else {
-      entries[1] = {device.ReplyFd(), POLLOUT, 0};
+      if (reading) entries[1] = {device->CommandFd(), POLLIN, 0};
+      if (next) {
+        wait = ToTimespec(*next - now);
+        timeout = &wait;
+      }
     }
     if (ppoll(entries, 2, timeout, nullptr) < 0) {
       if (errno == EINTR) continue;
@@ -82,15 +122,22 @@ int ServeDevice(const platform::PublishedDevice& device, LineServer& server,
     if ((entries[0].revents & POLLIN) != 0) return 0;
     if ((entries[1].revents & (POLLERR | POLLNVAL)) != 0) {
       errno = EIO;
-      return Fail(out.empty() ? "the command pipe" : "the reply pipe");
+      return Fail(sending ? "the reply pipe" : "the command pipe");
     }
-    if (out.empty() && (entries[1].revents & POLLIN) != 0) {
+    if (reading && (entries[1].revents & POLLIN) != 0) {
       char buffer[4096];
-      const ssize_t got = read(device.CommandFd(), buffer, sizeof buffer);
+      const ssize_t got = read(device->CommandFd(), buffer, sizeof buffer);
       if (got < 0 && errno != EAGAIN && errno != EINTR) return Fail("read");
       if (got <= 0) continue;
-      out = server.Take(std::string_view(buffer, static_cast<std::size_t>(got)));
-      if (delayed) sendAt = Steady::now() + replyDelay;
+      const std::optional<FaultInjector::Withdrawal> withdrawal = injector.Take(
+          std::string_view(buffer, static_cast<std::size_t>(got)), Steady::now(), outbox);
+      if (withdrawal) {
+        // Gone: what waited to go out goes nowhere, and the host's transfers fail.
+        outbox.Clear();
+        device.reset();
+        backAt.reset();
+        if (withdrawal->backAfter) backAt = Steady::now() + *withdrawal->backAfter;
+      }
     }
   }
 }

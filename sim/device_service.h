@@ -1,13 +1,14 @@
 // The POSIX side of k450sim: the stop signals, and the loop that moves bytes between the
-// published device's pipes and the line server without ever blocking on the host.
+// published device's pipes and the controller without ever blocking on the host.
 #ifndef SIM_DEVICE_SERVICE_H
 #define SIM_DEVICE_SERVICE_H
 
-#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "device_publisher.h"
-#include "line_server.h"
+#include "fault_injector.h"
 
 namespace sim {
 
@@ -29,13 +30,20 @@ class StopSignals {
   int errno_ = 0;
 };
 
-// Serves `server` on `device` until a stop signal arrives. Replies go out `replyDelay`
-// after the bytes that asked for them were read. While the host leaves replies unread and
-// the reply pipe is full, no further command is read (the host's writes then wait, as on a
-// device that has no room), but stop signals are still seen. Returns 0 after a stop signal,
-// 1 (with a message on standard error) when the device cannot be served.
-int ServeDevice(const platform::PublishedDevice& device, LineServer& server,
-                const StopSignals& stop, std::chrono::nanoseconds replyDelay);
+// Makes the device anew, for its return after it vanished; nullptr with `error` set when
+// it cannot.
+using Republish = std::function<std::unique_ptr<platform::PublishedDevice>(std::string& error)>;
+
+// Serves `injector` on `device` until a stop signal arrives: the bytes the host writes go
+// in, and what the injector queues goes out, each piece at its time. Lines go on being
+// read while replies wait for their time, up to a pipe's worth of them; while a reply
+// waits for room on the pipe, or more than that waits, no further line is read (the host's
+// writes then wait, as on a device that has no room), but stop signals are still seen. When the
+// injector withdraws the device, it is taken away and, if it is to come back, made again with
+// `republish` after its time away, and its path printed again on standard output. Returns 0 after a
+// stop signal, 1 (with a message on standard error) when the device cannot be served.
+int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republish& republish,
+                FaultInjector& injector, const StopSignals& stop);
 
 }  // namespace sim
 

@@ -1,9 +1,11 @@
 // k450sim: stands in for a K450 controller on USB. Publishes one device interface
-// and answers the command lines that arrive on it until SIGINT or SIGTERM.
+// and answers the command lines that arrive on it until SIGINT or SIGTERM, misbehaving
+// as its --fault options ask.
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clock.h"
@@ -11,6 +13,8 @@
 #include "device_class.h"
 #include "device_publisher.h"
 #include "device_service.h"
+#include "fault_injector.h"
+#include "faults.h"
 #include "line_server.h"
 #include "options.h"
 #include "session_log.h"
@@ -21,7 +25,7 @@ int main(int argc, char** argv) {
   switch (sim::ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
                             options, error)) {
     case sim::OptionsResult::kHelp:
-      std::cout << sim::kUsage;
+      std::cout << sim::kUsage << sim::kFaultUsage;
       return 0;
     case sim::OptionsResult::kWrong:
       std::cerr << "k450sim: " << error << "\nTry k450sim --help.\n";
@@ -53,5 +57,9 @@ int main(int argc, char** argv) {
   const sim::SteadyClock clock;
   sim::Controller controller(options.identity, clock, options.axes);
   sim::LineServer server(controller, log);
-  return sim::ServeDevice(*device, server, stop, options.replyDelay);
+  sim::FaultInjector injector(server, log, options.faults, options.replyDelay);
+  const sim::Republish republish = [&options](std::string& why) {
+    return platform::PublishedDevice::Publish(stglink::kDeviceInterfaceClass, options.name, why);
+  };
+  return sim::ServeDevice(std::move(device), republish, injector, stop);
 }

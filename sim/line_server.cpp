@@ -4,21 +4,25 @@ namespace sim {
 
 std::string LineServer::Take(std::string_view bytes) {
   std::string out;
-  for (const ReceivedLine& line : splitter_.Feed(bytes)) {
-    log_.Received(line.text);
-    if (line.tooLong) {
-      log_.Refused("refused: longer than " + std::to_string(LineSplitter::kLongestLine) + " bytes");
-      continue;
-    }
-    const Answer answer = controller_.Handle(line.text);
-    if (!answer.refusal.empty()) log_.Refused("refused: " + answer.refusal);
-    for (const std::string& reply : answer.replies) {
+  for (const ReceivedLine& line : Lines(bytes)) {
+    for (const std::string& reply : Handle(line)) {
       out += reply;
       out += '\r';
       log_.Sent(reply);
     }
   }
   return out;
+}
+
+std::vector<std::string> LineServer::Handle(const ReceivedLine& line) {
+  log_.Received(line.text);
+  if (line.tooLong) {
+    log_.Refused("refused: longer than " + std::to_string(LineSplitter::kLongestLine) + " bytes");
+    return {};
+  }
+  Answer answer = controller_.Handle(line.text);
+  if (!answer.refusal.empty()) log_.Refused("refused: " + answer.refusal);
+  return std::move(answer.replies);
 }
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace sim {
 
@@ -18,6 +19,7 @@ const char* const kUsage =
     "  --reply-delay MS  send each reply MS milliseconds after its query came, about\n"
     "                    what a USB device takes; fractions allowed, 0 to 60000\n"
     "                    (default 1; 0 answers at once, for benchmarks)\n"
+    "  --fault FAULT     misbehave on demand (see Faults on demand below)\n"
     "  --help            show this text\n"
     "\n"
     "How the axes stand at start. N is the axis number, 1 to 6 for X, Y, Z, U, V, W;\n"
@@ -243,7 +245,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args, Options& option
     if (option == "--help" || option == "-h") return OptionsResult::kHelp;
     const bool known = option == "--name" || option == "--idn" || option == "--log" ||
                        option == "--reply-delay" || option == "--position" ||
-                       option == "--travel" || option == "--soft-limits" || option == "--state";
+                       option == "--travel" || option == "--soft-limits" || option == "--state" ||
+                       option == "--fault";
     if (!known) {
       error = "unknown option " + option;
       return OptionsResult::kWrong;
@@ -267,6 +270,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args, Options& option
       }
       options.replyDelay = std::chrono::duration_cast<std::chrono::nanoseconds>(
           std::chrono::duration<double, std::milli>(*ms));
+    } else if (option == "--fault") {
+      std::optional<FaultRule> rule = ReadFaultRule(value, error);
+      if (!rule) {
+        error = "--fault " + value + ": " + error;
+        return OptionsResult::kWrong;
+      }
+      options.faults.push_back(std::move(*rule));
     } else {
       std::string_view rest;
       const std::optional<std::size_t> axis = ReadAxis(value, rest);

@@ -10,6 +10,7 @@
 
 #include "axis_setup.h"
 #include "command_line.h"
+#include "faults.h"
 
 namespace sim {
 
@@ -20,6 +21,8 @@ struct Options {
   // How long after a query arrives its reply goes out.
   std::chrono::nanoseconds replyDelay = std::chrono::milliseconds(1);
   std::array<AxisSetup, kAxisCount> axes;
+  // The --fault options, in their order.
+  std::vector<FaultRule> faults;
 };
 
 enum class OptionsResult { kRun, kHelp, kWrong };

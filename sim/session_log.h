@@ -25,6 +25,8 @@ class SessionLog {
   void Received(const std::string& line) { Write('<', line); }
   void Sent(const std::string& line) { Write('>', line); }
   void Refused(const std::string& why) { Write('!', why); }
+  // "... ! fault: what" where a fault on demand changed what went out.
+  void Fault(const std::string& what) { Write('!', "fault: " + what); }
 
  private:
   void Write(char direction, const std::string& text);

@@ -33,7 +33,8 @@ constexpr const char* kWindowsUsage =
     "\n"
     "  --stop-on-eof   stop also when standard input ends (for a program that runs it)\n"
     "\n"
-    "The other options are those of k450sim on Linux:\n\n";
+    "The other options are those of k450sim on Linux, but for --fault: the faults on\n"
+    "demand are served by the Linux k450sim only.\n\n";
 
 constexpr const char* kStopOnEof = "--stop-on-eof";
 
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
       return 2;
     case sim::OptionsResult::kRun:
       break;
+  }
+  if (!options.faults.empty()) {
+    std::fprintf(stderr, "k450sim: --fault is served by the Linux k450sim only\n");
+    return 2;
   }
   sim::SessionLog log;
   if (!options.logPath.empty() && !log.Open(options.logPath)) {

@@ -21,6 +21,7 @@
 #include "k400control_probe.h"
 #include "message_box_answerer.h"
 #include "qt_printers.h"
+#include "received_lines.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 
@@ -50,7 +51,7 @@ class Display : public testing::Test {
     window_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     ASSERT_EQ(controller_->Lines(), std::vector<std::string>{"*IDN?"});
-    seen_ = 1;
+    received_.Skip(1);
     Box("txtStatus")->setText(QString::fromLatin1(kEarlierText));
   }
 
@@ -65,34 +66,15 @@ class Display : public testing::Test {
   QString Position() { return Box("txtPosition")->text(); }
 
   // The lines the controller received since the last call (or since the identity query),
-  // in order. A marker line goes out after them: once it has come, they all have.
-  std::vector<std::string> NewLines() {
-    const std::string marker = "--marker " + std::to_string(++markers_) + "--";
-    if (probe_.SendCommand(QString::fromStdString(marker)) != 0) {
-      EXPECT_TRUE(QTest::qWaitFor([&] {
-        const std::vector<std::string> lines = controller_->Lines();
-        return !lines.empty() && lines.back() == marker;
-      }));
-    } else {
-      // The device is gone; what it received before is all there will be.
-      EXPECT_TRUE(QTest::qWaitFor([this] { return controller_->Unplugged(); }));
-    }
-    const std::vector<std::string> all = controller_->Lines();
-    std::vector<std::string> lines;
-    for (std::size_t i = seen_; i < all.size(); ++i) {
-      if (!all[i].starts_with("--marker ")) lines.push_back(all[i]);
-    }
-    seen_ = all.size();
-    return lines;
-  }
+  // in order.
+  std::vector<std::string> NewLines() { return received_.Take(*controller_); }
 
   test_support::PrivateRoot root_;
   forms_test::MessageBoxAnswerer answerer_;
   std::unique_ptr<ScriptedController> controller_;
   K400Control window_;
   K400ControlProbe probe_{window_};
-  std::size_t seen_ = 0;
-  int markers_ = 0;
+  forms_test::ReceivedLines received_{probe_};
 };
 
 std::vector<std::string> Then(std::vector<std::string> lines, const std::string& line) {

@@ -1,7 +1,6 @@
 #include "motion_rig.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace forms_test {
@@ -36,7 +35,7 @@ void MotionRig::Start(std::vector<test_support::Responder> responders) {
   window_.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
   ASSERT_EQ(controller_->Lines(), std::vector<std::string>{"*IDN?"});
-  seen_ = 1;
+  received_.Skip(1);
 
   duringWait_.setInterval(0);  // at every pass of the event handling
 }
@@ -85,28 +84,6 @@ void MotionRig::DuringWait(std::size_t queries, std::function<void()> action) {
 std::size_t MotionRig::MotionQueries() {
   const std::vector<std::string> lines = controller_->Lines();
   return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "MotionAll?"));
-}
-
-std::vector<std::string> MotionRig::NewLines() {
-  const std::string marker = "--marker " + std::to_string(++markers_) + "--";
-  if (probe_.SendCommand(QString::fromStdString(marker)) != 0) {
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          const std::vector<std::string> lines = controller_->Lines();
-          return !lines.empty() && lines.back() == marker;
-        },
-        static_cast<int>(std::chrono::milliseconds(test_support::kGenerousBound).count())));
-  } else {
-    // The device is gone; what it received before is all there will be.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return controller_->Unplugged(); }));
-  }
-  const std::vector<std::string> all = controller_->Lines();
-  std::vector<std::string> lines;
-  for (std::size_t i = seen_; i < all.size(); ++i) {
-    if (!all[i].starts_with("--marker ")) lines.push_back(all[i]);
-  }
-  seen_ = all.size();
-  return lines;
 }
 
 std::vector<bool> MotionRig::LockableEnabled() {

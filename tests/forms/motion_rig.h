@@ -22,6 +22,7 @@
 #include "k400control.h"
 #include "k400control_probe.h"
 #include "message_box_answerer.h"
+#include "received_lines.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 
@@ -67,8 +68,8 @@ class MotionRig : public testing::Test {
   bool ActionRan() const { return actionRan_; }
 
   // The lines the controller received since the last call (or since the identity query),
-  // in order; a marker line goes out after them, and once it has come they all have.
-  std::vector<std::string> NewLines();
+  // in order.
+  std::vector<std::string> NewLines() { return received_.Take(*controller_); }
   std::size_t MotionQueries();
 
   // Whether each of the controls that a move locks is enabled, in the order optMoveStyle
@@ -83,12 +84,11 @@ class MotionRig : public testing::Test {
   std::unique_ptr<test_support::ScriptedController> controller_;
   K400Control window_;
   K400ControlProbe probe_{window_};
+  ReceivedLines received_{probe_};
 
  private:
   QPoint Centre(QWidget* control) const;
 
-  std::size_t seen_ = 0;
-  int markers_ = 0;
   QTimer duringWait_;
   bool actionRan_ = false;
 };

@@ -22,6 +22,7 @@
 #include "message_box_answerer.h"
 #include "modal_dialog_driver.h"
 #include "qt_printers.h"
+#include "received_lines.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 
@@ -84,24 +85,8 @@ class PositionSetting : public testing::Test {
     EXPECT_EQ(Dialogs(), 0) << "no dialog outlives the click";
   }
 
-  // The lines the controller received since the last call, in order. A marker line goes
-  // out after them: once it has come, they all have.
-  std::vector<std::string> NewLines() {
-    const std::string marker = "--marker " + std::to_string(++markers_);
-    EXPECT_NE(probe_.SendCommand(QString::fromStdString(marker)), 0);
-    EXPECT_TRUE(controller_->WaitForLines(seen_ + 1));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-      const std::vector<std::string> lines = controller_->Lines();
-      return !lines.empty() && lines.back() == marker;
-    }));
-    const std::vector<std::string> all = controller_->Lines();
-    std::vector<std::string> lines;
-    for (std::size_t i = seen_; i < all.size(); ++i) {
-      if (!all[i].starts_with("--marker ")) lines.push_back(all[i]);
-    }
-    seen_ = all.size();
-    return lines;
-  }
+  // The lines the controller received since the last call, in order.
+  std::vector<std::string> NewLines() { return received_.Take(*controller_); }
 
   template <typename Widget>
   Widget* Find(const QString& name) {
@@ -131,8 +116,7 @@ class PositionSetting : public testing::Test {
   ModalDialogDriver driver_;
   K400Control window_;
   K400ControlProbe probe_{window_};
-  std::size_t seen_ = 0;
-  int markers_ = 0;
+  forms_test::ReceivedLines received_{probe_};
 };
 
 // Each entry, OK pressed once, on the axis of the case.

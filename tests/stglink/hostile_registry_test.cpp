@@ -18,6 +18,7 @@
 #include "case_name.h"
 #include "device_class.h"
 #include "device_registry.h"
+#include "publish_under.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
@@ -27,6 +28,7 @@
 
 namespace {
 
+using stglink_test::PublishUnder;
 using stglink_test::ReadThroughLink;
 using stglink_test::WaitWithinBound;
 using stglink_test::WriteThroughLink;
@@ -71,15 +73,6 @@ class HostileRegistryTest : public testing::Test {
   std::string ClassFolder() const { return root_.File(kClassFolder); }
   // A second trusted root beside the test's own, that the host never names.
   std::string OtherRoot() const { return root_.Path() + ".other"; }
-
-  // Publishes the device `name` under `root`, then names the test's own root again.
-  std::unique_ptr<ScriptedController> PublishUnder(const std::string& root,
-                                                   const std::string& name) {
-    setenv("STGLINK_DEVICE_ROOT", root.c_str(), 1);
-    auto peer = std::make_unique<ScriptedController>(kDrivenByTest, name);
-    setenv("STGLINK_DEVICE_ROOT", root_.Path().c_str(), 1);
-    return peer;
-  }
 
   test_support::PrivateRoot root_;
 };
@@ -245,8 +238,8 @@ class DevicePathTest : public HostileRegistryTest,
 TEST_P(DevicePathTest, OpensOnlyADeviceDirectoryOfTheClassFolder) {
   ScriptedController device(kDrivenByTest, "K450_0001");
   ASSERT_EQ(mkdir(OtherRoot().c_str(), 0700), 0);
-  auto elsewhere = PublishUnder(OtherRoot(), "K450_0001");
-  auto nested = PublishUnder(device.Path() + "/nest", "K450_0001");
+  auto elsewhere = PublishUnder(OtherRoot(), "K450_0001", root_);
+  auto nested = PublishUnder(device.Path() + "/nest", "K450_0001", root_);
 
   EXPECT_EQ(Opens(GetParam().path(root_.Path(), OtherRoot())), GetParam().opens);
 }
@@ -296,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, DevicePathTest, testing::ValuesIn(kDevicePaths),
 
 TEST_F(HostileRegistryTest, ClassFolderThatIsALinkIsNotFollowed) {
   ASSERT_EQ(mkdir(OtherRoot().c_str(), 0700), 0);
-  auto elsewhere = PublishUnder(OtherRoot(), "K450_0001");
+  auto elsewhere = PublishUnder(OtherRoot(), "K450_0001", root_);
   ASSERT_EQ(symlink((OtherRoot() + "/" + kClassFolder).c_str(), ClassFolder().c_str()), 0);
 
   EXPECT_TRUE(platform::ListDevices(stglink::kDeviceInterfaceClass, false).empty());

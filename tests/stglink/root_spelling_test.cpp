@@ -12,6 +12,7 @@
 
 #include "case_name.h"
 #include "device_registry.h"
+#include "publish_under.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
@@ -19,22 +20,12 @@
 
 namespace {
 
+using stglink_test::PublishUnder;
 using stglink_test::ReadThroughLink;
 using stglink_test::WriteThroughLink;
-using test_support::kDrivenByTest;
-using test_support::ScriptedController;
 
 class RootSpellingTest : public testing::Test {
  protected:
-  // Publishes the device `name` under `root`, then names the test's own root again.
-  std::unique_ptr<ScriptedController> PublishUnder(const std::string& root,
-                                                   const std::string& name) {
-    setenv("STGLINK_DEVICE_ROOT", root.c_str(), 1);
-    auto peer = std::make_unique<ScriptedController>(kDrivenByTest, name);
-    setenv("STGLINK_DEVICE_ROOT", root_.Path().c_str(), 1);
-    return peer;
-  }
-
   test_support::PrivateRoot root_;
 };
 
@@ -55,7 +46,7 @@ TEST_P(RootSpellingTableTest, LinkIsRefusedAndTheDirectoryAcceptedHoweverWritten
   const std::string real = root_.File("real");
   ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
   ASSERT_EQ(symlink(real.c_str(), root_.File("link").c_str()), 0);
-  auto peer = PublishUnder(real, "K450_0001");
+  auto peer = PublishUnder(real, "K450_0001", root_);
 
   const std::string spelled = root_.File(GetParam().spelling);
   EXPECT_EQ(platform::IsTrustedRoot(spelled), GetParam().accepted);
@@ -99,8 +90,8 @@ TEST_F(RootSpellingTest, BackslashInTheRootIsPartOfAName) {
   ASSERT_EQ(mkdir(trusted.c_str(), 0700), 0);
   ASSERT_EQ(mkdir(root_.File("back").c_str(), 0700), 0);
   ASSERT_EQ(mkdir(root_.File("back/slash").c_str(), 0700), 0);
-  auto planted = PublishUnder(root_.File("back/slash"), "K450_0001");
-  auto real = PublishUnder(trusted, "K450_0001");
+  auto planted = PublishUnder(root_.File("back/slash"), "K450_0001", root_);
+  auto real = PublishUnder(trusted, "K450_0001", root_);
 
   setenv("STGLINK_DEVICE_ROOT", trusted.c_str(), 1);
   ASSERT_EQ(USBDrv_Init(), 1);

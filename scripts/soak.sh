@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# A soak run: stgpanel in a real X window (Xvfb) against k450sim, worked without a pause
+# for MINUTES as an operator works it: held jogs CW and CCW, steps of 500 pulses CW and
+# CCW with their wait for the end, refreshes by the axis buttons, and every fifth round an
+# origin return. Reports the peak and the present resident memory (VmHWM, VmRSS from
+# /proc) of the panel and of the simulator after the first round and at the end, a
+# sample every minute between, and the exchanges made (from k450sim's log); then closes
+# the panel, which must end with status 0 (under the sanitizer build: with no leak found).
+# Usage: scripts/soak.sh [MINUTES [BUILD_DIR]]
+#   MINUTES    how long to run, fractions allowed (default 10)
+#   BUILD_DIR  a configured and built tree (default build/sanitize: ASan and UBSan)
+# Fails when the panel or the simulator ends early, a move does not end, a release sends
+# no stop command, or the panel's or the simulator's resident memory at the end exceeds
+# that after the first round by more than 10% and 4 MiB.
+# Needs Xvfb, xdotool and xclip (scripts/install-deps.sh installs them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/x11_session.sh
+source scripts/x11_panel.sh
+minutes=${1:-10}
+build=${2:-build/sanitize}
+panel=$build/bin/stgpanel sim=$build/bin/k450sim closer=$build/bin/x11_close_request
+[[ -x "$panel" && -x "$sim" && -x "$closer" ]] ||
+  fail "no stgpanel, k450sim and x11_close_request in $build/bin: build it first"
+[[ "$minutes" =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "not a number of minutes: $minutes"
+
+work=$(mktemp -d)
+chmod 700 "$work"
+panel_pid='' sim_pid='' XVFB_PID=''
+# On a failure the logs of both programs are kept, and named.
+finish() {
+  local status=$?
+  xdotool mouseup 1 2>/dev/null || true
+  stop "$panel_pid" "$sim_pid" "$XVFB_PID"
+  if ((status != 0)); then
+    local kept
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/soak-logs.XXXXXX")
+    cp "$work"/*.log "$work"/*.err "$kept" 2>/dev/null || true
+    echo "soak: the logs are kept in $kept" >&2
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# The log grows long here: a mark is a byte offset, so that reading what came after it
+# does not count lines from the start each time.
+mark() { stat -c %s "$work/sim.log"; }
+after() { tail -c +"$(($1 + 1))" "$work/sim.log" | cut -d' ' -f2-; }
+
+# memory PID: "VmHWM VmRSS" of the process, in kB.
+memory() { awk '/^VmHWM:/ { h = $2 } /^VmRSS:/ { r = $2 } END { print h, r }' "/proc/$1/status"; }
+# exchanges: lines received and replies sent so far.
+exchanges() { awk '$2 == "<" { r++ } $2 == ">" { s++ } END { print r + 0, s + 0 }' "$work/sim.log"; }
+
+alive() {
+  kill -0 "$panel_pid" 2>/dev/null || fail "stgpanel ended: $(tail -n 30 "$work/panel.log")"
+  kill -0 "$sim_pid" 2>/dev/null || fail "k450sim ended: $(cat "$work/sim.err")"
+}
+
+jog() {
+  click "${continuous[@]}"
+  local from
+  from=$(mark)
+  press "$@"
+  sleep 1
+  release
+  await_logged "$from" "Stop 0" 10
+}
+
+step_move() {
+  click "${step[@]}"
+  click "${step_box[@]}"
+  xdotool key ctrl+a type 500
+  local from
+  from=$(mark)
+  click "$@"
+  await_end "$from" 30
+}
+
+origin_return() {
+  click "${origin[@]}"
+  local from
+  from=$(mark)
+  click "${move_cw[@]}"
+  await_end "$from" 60
+}
+
+round() {
+  jog "${move_cw[@]}"
+  jog "${move_ccw[@]}"
+  step_move "${move_cw[@]}"
+  step_move "${move_ccw[@]}"
+  click "${axis_y[@]}"
+  click "${axis_x[@]}"
+  ((rounds % 5 != 4)) || origin_return
+  rounds=$((rounds + 1))
+  alive
+}
+
+report() {
+  local when=$1 seconds=$2
+  read -r panel_hwm panel_rss <<<"$(memory "$panel_pid")"
+  read -r sim_hwm sim_rss <<<"$(memory "$sim_pid")"
+  read -r received sent <<<"$(exchanges)"
+  printf '%-12s %6.0f s  rounds %4d  panel VmHWM %7d kB VmRSS %7d kB  k450sim VmHWM %6d kB VmRSS %6d kB  lines %8d replies %8d\n' \
+    "$when" "$seconds" "$rounds" "$panel_hwm" "$panel_rss" "$sim_hwm" "$sim_rss" "$received" "$sent"
+}
+
+# A small quarantine, so that AddressSanitizer's hold on freed memory levels off within
+# the first round instead of looking like growth; leaks are still looked for at the end.
+export ASAN_OPTIONS="quarantine_size_mb=16:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/forms/lsan.supp:print_suppressions=0"
+export LD_LIBRARY_PATH="$PWD/$build/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+
+start_xvfb "$work"
+export STGLINK_DEVICE_ROOT="$work/root"
+# A short travel, so that an origin return that searches away from the sensor turns at the
+# end within seconds.
+"$sim" --log "$work/sim.log" --travel 1:-3000,3000 >"$work/sim.out" 2>"$work/sim.err" &
+sim_pid=$!
+wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
+QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
+panel_pid=$!
+id=$(wait_for_window "K450Controller sample program" 30 "$panel_pid") ||
+  fail "no window appeared: $(cat "$work/panel.log")"
+
+echo "soak: $minutes min with $build"
+rounds=0
+began=$SECONDS
+round
+report "first round" $((SECONDS - began))
+read -r panel_start sim_start <<<"$(awk '/^VmRSS:/ { print $2 }' "/proc/$panel_pid/status" "/proc/$sim_pid/status" | tr '\n' ' ')"
+received_start=$(exchanges)
+end=$(awk -v b="$began" -v m="$minutes" 'BEGIN { printf "%d", b + m * 60 }')
+next_sample=$((began + 60))
+while ((SECONDS < end)); do
+  round
+  if ((SECONDS >= next_sample)); then
+    report sample $((SECONDS - began))
+    next_sample=$((next_sample + 60))
+  fi
+done
+report end $((SECONDS - began))
+read -r panel_end sim_end <<<"$(awk '/^VmRSS:/ { print $2 }' "/proc/$panel_pid/status" "/proc/$sim_pid/status" | tr '\n' ' ')"
+read -r received sent <<<"$(exchanges)"
+read -r received0 sent0 <<<"$received_start"
+elapsed=$((SECONDS - began))
+awk -v r=$((received - received0)) -v s=$((sent - sent0)) -v t="$elapsed" -v first="$received_start" 'BEGIN {
+  printf "exchanges after the first round: %d lines received, %d replies (%.0f lines a second)\n", r, s, r / (t > 0 ? t : 1)
+}'
+
+"$closer" "$id" || fail "the close request could not be sent"
+await_exit "$panel_pid" 60
+panel_pid=''
+[[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(tail -n 40 "$work/panel.log")"
+! grep -q 'ERROR: \(Address\|Leak\)Sanitizer\|runtime error:' "$work/panel.log" ||
+  fail "the sanitizer reported: $(grep -A 20 'ERROR\|runtime error' "$work/panel.log" | head -n 40)"
+
+kill -TERM "$sim_pid"
+await_exit "$sim_pid" 30
+sim_pid=''
+[[ $EXIT_STATUS -eq 0 ]] || fail "k450sim ended with status $EXIT_STATUS: $(tail -n 40 "$work/sim.err")"
+! grep -q 'ERROR: \(Address\|Leak\)Sanitizer\|runtime error:' "$work/sim.err" ||
+  fail "the sanitizer reported on k450sim: $(head -n 40 "$work/sim.err")"
+
+# grown START END: whether END is more than 10% and 4 MiB above START (kB).
+grown() { (($2 > $1 + 4096 && $2 * 10 > $1 * 11)); }
+verdict=0
+if grown "$panel_start" "$panel_end"; then
+  echo "FAIL: the panel's resident memory grew from $panel_start kB to $panel_end kB" >&2
+  verdict=1
+fi
+if grown "$sim_start" "$sim_end"; then
+  echo "FAIL: k450sim's resident memory grew from $sim_start kB to $sim_end kB" >&2
+  verdict=1
+fi
+((verdict == 0)) && echo "PASS: $rounds rounds in $elapsed s; memory did not grow" \
+  "(panel VmRSS $panel_start -> $panel_end kB, k450sim $sim_start -> $sim_end kB)"
+exit "$verdict"
