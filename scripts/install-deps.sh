@@ -7,6 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config clang-format  # the build
+  clang libclang-rt-14-dev                  # the fuzz targets: clang and its libFuzzer
   qt6-base-dev fonts-liberation             # the panel; its captions are sized for a narrow sans
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest  # the Windows programs

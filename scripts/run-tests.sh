@@ -3,7 +3,8 @@
 # Windows cross-builds, their export checks and the run under Wine), then the whole
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer. The release build,
 # which the benchmarks use, is built too (its benchmarks are not run), so that what
-# only an optimising compiler reports cannot break it unseen.
+# only an optimising compiler reports cannot break it unseen. Last, the fuzz preset
+# (clang, libFuzzer) builds the fuzz targets and runs each briefly on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,4 +20,8 @@ done
 echo "=== release: configure and build (benchmarks not run)"
 cmake --preset release
 cmake --build --preset release
+echo "=== fuzz: configure, build and the short regression runs"
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz
 echo "=== all tests passed"

@@ -99,10 +99,9 @@ std::optional<AxisCommand> DecodeSetting(const std::string& keyword, const std::
 std::optional<double> ReadTypedNumber(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   // The grammar is checked here; from_chars alone would also take "inf", "nan" and hex.
   std::size_t i = 0;
-  if (i < text.size() && text[i] == '-') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool digits = false;
   bool point = false;
   for (; i < text.size(); ++i) {
@@ -123,6 +122,7 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
     if (i == first) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
+  if (text.front() == '+') text.remove_prefix(1);  // from_chars takes a minus sign, not a plus
   double value = 0;
   const auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"PulseFraction", "Axis1:Pulse 15e-1"},
                     RefusedCase{"PulseWithBlankInside", "Axis1:Pulse 1 0"},
                     RefusedCase{"PulseWithSecondSign", "Axis1:Pulse +-1"},
+                    RefusedCase{"PulseZeroWithSecondSign", "Axis1:Pulse +-0"},
                     RefusedCase{"PulseWithTab", "Axis1:Pulse\t5"},
                     RefusedCase{"OriginMethodZero", "Axis1:Memsw0 0"},
                     RefusedCase{"OriginMethodThirteen", "Axis1:Memsw0 13"},
@@ -192,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"TwoPoints", "1.2.3", std::nullopt},
         NumberCase{"ExponentWithoutDigits", "1e", std::nullopt},
         NumberCase{"ExponentD", "1d3", std::nullopt}, NumberCase{"Letters", "12ab", std::nullopt},
-        NumberCase{"Comma", "1,5", std::nullopt}, NumberCase{"Nan", "nan", std::nullopt}),
+        NumberCase{"Comma", "1,5", std::nullopt}, NumberCase{"Nan", "nan", std::nullopt},
+        NumberCase{"PlusMinus", "+-5", std::nullopt}, NumberCase{"MinusPlus", "-+5", std::nullopt},
+        NumberCase{"PlusPlus", "++5", std::nullopt}, NumberCase{"PlusOnly", "+", std::nullopt}),
     test_support::CaseName());
 
 }  // namespace
