@@ -20,6 +20,7 @@
 #   vanish_jog  the device goes in the middle of a held jog and comes back: the release
 #               still ends the jog in the window; the old panel stays cut off, a new one
 #               finds the controller again and stops the jog that ran on
+#   killed      k450sim killed (SIGKILL) in the middle of a step move: as a device that went
 #   identity    no reply to the identity query: the start-up message, and the program ends
 # Every run checks that no exchange lasted longer than its bound (one second for the
 # reply, plus one read), and that the window keeps answering and closes with status 0.
@@ -321,6 +322,22 @@ case_vanish_jog() {
     "(its stop could not go out), a new panel stopped the jog in the controller at $position"
 }
 
+case_killed() {
+  local from
+  from=$(mark)
+  step_move 5000
+  await_logged "$from" "$(step_line 5000)" 10
+  await_count "$from" "MotionAll?" 20 10
+  kill -KILL "$sim_pid"
+  wait "$sim_pid" 2>/dev/null || true
+  sim_pid=''
+  await_text "${status_box[@]}" "Transmission error has occurred." 10
+  await_text "${position_box[@]}" "0" 10
+  click "${stop_button[@]}"
+  await_text "${status_box[@]}" "Transmission error has occurred." 10
+  echo "PASS: k450sim killed mid-move: the wait ended, \"Transmission error has occurred.\", position 0"
+}
+
 case_identity() {
   QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
   panel_pid=$!
@@ -351,6 +368,7 @@ case $case in
     --fault flood=3000000,on=motion,times=1) ;;
   vanish_step) faults=(--position 1:-500 --fault vanish,on=motion) ;;
   vanish_jog) faults=(--fault vanish=1500,after=8,times=1) ;;
+  killed) faults=(--position 1:-500) ;;
   identity) faults=(--fault silent,on=idn) ;;
   *) fail "no case $case" ;;
 esac
@@ -368,4 +386,4 @@ fi
 start_panel
 "case_$case"
 close_panel
-kill -0 "$sim_pid" 2>/dev/null || fail "k450sim is gone: $(cat "$work/sim.err")"
+[[ -z "$sim_pid" ]] || kill -0 "$sim_pid" 2>/dev/null || fail "k450sim is gone: $(cat "$work/sim.err")"
