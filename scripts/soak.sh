@@ -22,6 +22,8 @@ source scripts/x11_session.sh
 source scripts/x11_panel.sh
 minutes=${1:-10}
 build=${2:-build/sanitize}
+[[ -d "$build" ]] || { echo "FAIL: no build tree $build: build it first" >&2; exit 1; }
+build=$(cd "$build" && pwd)
 panel=$build/bin/stgpanel sim=$build/bin/k450sim closer=$build/bin/x11_close_request
 [[ -x "$panel" && -x "$sim" && -x "$closer" ]] ||
   fail "no stgpanel, k450sim and x11_close_request in $build/bin: build it first"
@@ -114,7 +116,7 @@ report() {
 # store grows for ever). Leaks are still looked for at the end.
 export ASAN_OPTIONS="quarantine_size_mb=4:fast_unwind_on_malloc=0:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/forms/lsan.supp:print_suppressions=0"
-export LD_LIBRARY_PATH="$PWD/$build/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+export LD_LIBRARY_PATH="$build/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 start_xvfb "$work"
 export STGLINK_DEVICE_ROOT="$work/root"
