@@ -36,15 +36,8 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 seconds() { awk -F'[T:Z]' '{ print $2 * 3600 + $3 * 60 + $4 }' <<<"$1"; }
 
 start_xvfb "$work"
-export STGLINK_DEVICE_ROOT="$work/root"
 # shellcheck disable=SC2086 # the options are words
-"$sim" --log "$work/sim.log" ${K450SIM_OPTIONS:-} >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
-panel_pid=$!
-id=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
-  fail "no window appeared: $(cat "$work/panel.log")"
+start_panel_with_sim "$panel" "$sim" ${K450SIM_OPTIONS:-}
 
 xdotool mousemove --window "$id" "${step[@]}" click 1
 xdotool mousemove --window "$id" "${step_box[@]}" click 1 key ctrl+a type "$pulses"

@@ -74,3 +74,28 @@ stop() {
   done
   return 0
 }
+
+# start_panel_with_sim PANEL SIM [SIM OPTION]...: k450sim on the private device root
+# $work/root (its log in $work/sim.log), then the panel against it on the display; sets
+# sim_pid, panel_pid and id, the main window.
+start_panel_with_sim() {
+  local panel=$1 sim=$2
+  shift 2
+  export STGLINK_DEVICE_ROOT="$work/root"
+  "$sim" --log "$work/sim.log" "$@" >"$work/sim.out" 2>"$work/sim.err" &
+  sim_pid=$!
+  wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
+  QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
+  panel_pid=$!
+  id=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
+    fail "no window appeared: $(cat "$work/panel.log")"
+}
+
+# close_panel CLOSER: a close request to the main window, as from its close box; the panel
+# must end with status 0.
+close_panel() {
+  "$1" "$id" || fail "the close request could not be sent"
+  await_exit "$panel_pid" 20
+  panel_pid=''
+  [[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
+}

@@ -3,6 +3,9 @@
 // k450sim, for an axis whose state takes all four exchanges (SB3, SB1, SB2, position);
 // beside it, the same four queries and replies, byte for byte, over a bare pair of FIFOs
 // between two processes with nothing in between, the floor that the display is held to.
+// Between the two, the same bytes through STGLINK against the same k450sim without the
+// window and its line procedures: what of the refresh is the library, the stand-in platform
+// and the simulator, and what is the panel.
 //
 // Usage: bench_display_refresh [BENCHMARK FLAGS] [-- K450SIM ARGUMENTS]
 // The simulator's arguments put axis 1 where SB1 sends the display on to SB2 and make it
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "axis_commands.h"
+#include "def_usb.h"
 #include "fifo_echo.h"
 #include "grb_usb.h"
 #include "k400control.h"
@@ -38,7 +42,7 @@ constexpr int kRepetitions = 20;
 constexpr int kAxis = 1;
 
 // Axis 1 on its CW limit (SB1 names a cause, SB2 gives it), replies without delay.
-const std::vector<std::string> kSimArguments{"--cw-limit", "1", "--reply-delay", "0"};
+const std::vector<std::string> kSimArguments{"--state", "1:cw-limit", "--reply-delay", "0"};
 
 struct Bench {
   std::vector<std::string> queries;  // with their carriage returns
@@ -68,12 +72,42 @@ void BM_SameBytesOverBareFifos(benchmark::State& state) {
   }
 }
 
+// One write of each query, then reads in pieces of up to 256 bytes until its reply is whole.
+void BM_SameBytesThroughStglink(benchmark::State& state) {
+  std::string reply;
+  reply.reserve(256);
+  char buffer[line_framing::kReadPiece];
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < bench.queries.size(); ++i) {
+      const std::string& query = bench.queries[i];
+      std::uint32_t count = 0;
+      bool whole = def_usb::USBDrv_Write(query.data(), static_cast<std::uint32_t>(query.size()),
+                                         count) != 0 &&
+                   count == query.size();
+      reply.clear();
+      while (whole && reply.size() < bench.replies[i].size()) {
+        whole = def_usb::USBDrv_Read(buffer, sizeof buffer, count) != 0;
+        reply.append(buffer, std::min<std::size_t>(count, sizeof buffer));
+      }
+      if (!whole || reply != bench.replies[i]) {
+        state.SkipWithError("the exchange through STGLINK failed");
+        return;
+      }
+    }
+  }
+}
+
 BENCHMARK(BM_RefreshDisplay)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SameBytesOverBareFifos)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SameBytesThroughStglink)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()

@@ -7,8 +7,6 @@
 # nothing more. The boxes are read as the operator can read them: clicked, selected,
 # copied.
 # Usage: panel_motion_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
-# Exits 77 (skipped) when the panel sent the exact step command and k450sim did not move
-# the axis at all: a simulator whose axes stand still cannot show the moves.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
@@ -28,15 +26,7 @@ method_line='Axis1:Memsw0 1'
 origin_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG'
 
 start_xvfb "$work"
-export STGLINK_DEVICE_ROOT="$work/root"
-"$sim" --log "$work/sim.log" --travel "1:-100000,$cw_end" >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-
-QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
-panel_pid=$!
-id=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
-  fail "no window appeared: $(cat "$work/panel.log")"
+start_panel_with_sim "$panel" "$sim" --travel "1:-100000,$cw_end"
 
 # A step of 100 pulses CW.
 click "${step[@]}"
@@ -45,11 +35,6 @@ click "${move_cw[@]}"
 await_logged "$from" "$step_line" 20
 await_end "$from" 30
 moved=$(box_text "${position_box[@]}")
-if [[ "$moved" == "0" ]] && ! after "$from" | grep -A1 -xF '< MotionAll?' | grep -q '^> [^0]'; then
-  "$closer" "$id" || true
-  echo "SKIPPED: the panel sent \"$step_line\" and k450sim did not move axis X"
-  exit 77
-fi
 [[ "$moved" == "100" ]] || fail "after a step of 100 pulses CW the position shows \"$moved\""
 await_text "${status_box[@]}" "Stop" 10
 
@@ -122,9 +107,6 @@ await_logged "$marked" "Axis1:SB3?" 10
 stops=$(after "$from" | grep -cxF '< Stop 0' || true)
 ((stops == 1)) || fail "the jog that lost its window sent $stops stop commands: $(after "$from" | grep '^< ')"
 
-"$closer" "$id" || fail "the close request could not be sent"
-await_exit "$panel_pid" 20
-panel_pid=''
-[[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
+close_panel "$closer"
 echo "PASS: step +100, a held jog stopped at $stopped, origin return to 0, CW limit at $cw_end," \
   "a jog stopped when its window lost the focus"

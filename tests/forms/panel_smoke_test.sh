@@ -14,15 +14,7 @@ panel_pid='' sim_pid='' XVFB_PID=''
 trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
 
 start_xvfb "$work"
-export STGLINK_DEVICE_ROOT="$work/root"
-"$sim" --log "$work/sim.log" >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-
-QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
-panel_pid=$!
-id=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
-  fail "no window appeared: $(cat "$work/panel.log")"
+start_panel_with_sim "$panel" "$sim"
 info=$(xwininfo -id "$id")
 grep -q '^  Width: 450$' <<<"$info" || fail "client width is not 450: $info"
 grep -q '^  Height: 256$' <<<"$info" || fail "client height is not 256: $info"
@@ -32,9 +24,6 @@ if [[ -n "$library" ]]; then
     fail "the panel loaded '$loaded' as its library, not $library"
 fi
 
-"$closer" "$id" || fail "the close request could not be sent"
-await_exit "$panel_pid" 20
-panel_pid=''
-[[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
+close_panel "$closer"
 grep -q ' < \*IDN?$' "$work/sim.log" || fail "k450sim saw no identity query: $(cat "$work/sim.log")"
 echo "PASS: window $id 450x256, closed on request, status 0, identity query logged"

@@ -7,6 +7,7 @@
 # Usage: position_setting_x11_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x11_session.sh"
+source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3
 
 work=$(mktemp -d)
@@ -17,35 +18,11 @@ trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
 # Centres of the controls in client pixels of their window (their places in twips over 15).
 axis_w=(192 20)
 set_position=(396 132)
-position_box=(300 137)
-new_position_box=(100 28)
-ok_button=(48 60)
+new_position_box=(100 28) # in the dialog
+ok_button=(48 60)         # in the dialog
 
-# The operator's hands, as real pointer and key events from the server (XTEST), and the
-# clipboard's text.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-keys() { xdotool key "$@"; }
-type_text() { xdotool type -- "$1"; }
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-
-# box_text WINDOW X Y EXPECTED: clicks the box, selects and copies its whole text, and
-# waits until the clipboard holds EXPECTED; fails with what it held otherwise.
-box_text() {
-  local window=$1 x=$2 y=$3 expected=$4 held='' tries
-  click "$window" "$x" "$y"
-  keys ctrl+a ctrl+c
-  for ((tries = 100; tries > 0; tries--)); do
-    held=$(clipboard || true)
-    [[ "$held" == "$expected" ]] && return 0
-    sleep 0.1
-  done
-  fail "the box at $x,$y shows \"$held\", not \"$expected\"; k450sim's log: $(cat "$work/sim.log")"
-}
-
-# The lines k450sim received ("< ") and sent ("> "), without their time stamps.
-exchanges() { cut -d' ' -f2- "$work/sim.log"; }
 # received_times LINE: how often k450sim received LINE.
-received_times() { exchanges | grep -cxF -- "< $1" || true; }
+received_times() { conversation | grep -cxF -- "< $1" || true; }
 # wait_received LINE COUNT: waits until k450sim has received LINE COUNT times.
 wait_received() {
   local tries
@@ -57,26 +34,17 @@ wait_received() {
 }
 
 start_xvfb "$work"
-export STGLINK_DEVICE_ROOT="$work/root"
-"$sim" --log "$work/sim.log" >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
+start_panel_with_sim "$panel" "$sim"
 
-QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
-panel_pid=$!
-main=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
-  fail "no window appeared: $(cat "$work/panel.log")"
-
-click "$main" "${axis_w[@]}"
+click "${axis_w[@]}"
 wait_received "Axis6:Position?" 1
 
-click "$main" "${set_position[@]}"
+click "${set_position[@]}"
 dialog=$(wait_for_window "Position setting" 20 "$panel_pid") ||
   fail "the dialog did not open: $(cat "$work/panel.log")"
-click "$dialog" "${new_position_box[@]}"
-keys ctrl+a
-type_text -500
-click "$dialog" "${ok_button[@]}"
+id=$dialog click "${new_position_box[@]}"
+xdotool key ctrl+a type -- -500
+id=$dialog click "${ok_button[@]}"
 
 wait_received "Axis6:Position?" 2
 for ((tries = 100; tries > 0; tries--)); do
@@ -87,17 +55,14 @@ done
 
 # After the identity query and the refresh of the axis click, exactly the preset and then
 # the refresh of axis 6.
-lines=$(exchanges | sed -n 's/^< //p' | sed '1,/^Axis6:Position?$/d')
+lines=$(conversation | sed -n 's/^< //p' | sed '1,/^Axis6:Position?$/d')
 [[ "$(head -n 1 <<<"$lines")" == "Axis6:Position -500" ]] ||
   fail "the preset did not come first after the axis click: $lines"
 [[ "$(tail -n 1 <<<"$lines")" == "Axis6:Position?" ]] ||
   fail "the refresh did not end with the position query: $lines"
 grep -qxF -- "Axis6:SB3?" <<<"$lines" || fail "the refresh sent no status query: $lines"
 
-box_text "$main" "${position_box[@]}" "-500"
+await_text "${position_box[@]}" "-500" 10
 
-"$closer" "$main" || fail "the close request could not be sent"
-await_exit "$panel_pid" 20
-panel_pid=''
-[[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
+close_panel "$closer"
 echo "PASS: axis 6 preset to -500 through the dialog; the position box shows -500"
