@@ -119,16 +119,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/forms/lsan.supp:print_suppressions=
 export LD_LIBRARY_PATH="$build/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 start_xvfb "$work"
-export STGLINK_DEVICE_ROOT="$work/root"
 # A short travel, so that an origin return that searches away from the sensor turns at the
 # end within seconds.
-"$sim" --log "$work/sim.log" --travel 1:-3000,3000 >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
-panel_pid=$!
-id=$(wait_for_window "K450Controller sample program" 30 "$panel_pid") ||
-  fail "no window appeared: $(cat "$work/panel.log")"
+start_panel_with_sim "$panel" "$sim" --travel 1:-3000,3000
 
 # The movement amount, once.
 click "${step[@]}"
@@ -163,10 +156,7 @@ awk -v R="$received" -v S="$sent" -v r=$((received - received0)) -v s=$((sent - 
   printf "exchanges: %d lines received and %d replies sent in %d s (%.0f lines a second); after the warm-up %d and %d\n", R, S, t, R / (t > 0 ? t : 1), r, s
 }'
 
-"$closer" "$id" || fail "the close request could not be sent"
-await_exit "$panel_pid" 60
-panel_pid=''
-[[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(tail -n 40 "$work/panel.log")"
+close_panel "$closer"
 ! grep -q 'ERROR: \(Address\|Leak\)Sanitizer\|runtime error:' "$work/panel.log" ||
   fail "the sanitizer reported: $(grep -A 20 'ERROR\|runtime error' "$work/panel.log" | head -n 40)"
 

@@ -98,21 +98,6 @@ quiet() {
   (($(received "$1" "$2") == 0)) || fail "\"$2\" was still sent: $(after "$1" | grep '^< ' | head)"
 }
 
-start_panel() {
-  QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
-  panel_pid=$!
-  id=$(wait_for_window "$title" 20 "$panel_pid") ||
-    fail "no window appeared: $(cat "$work/panel.log")"
-}
-
-close_panel() {
-  kill -0 "$panel_pid" 2>/dev/null || fail "stgpanel is gone: $(cat "$work/panel.log")"
-  "$closer" "$id" || fail "the close request could not be sent"
-  await_exit "$panel_pid" 20
-  panel_pid=''
-  [[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
-}
-
 case_silent() {
   # A step of 100 pulses: the refreshes of its wait get no status reply.
   local from
@@ -306,10 +291,10 @@ case_vanish_jog() {
   wait_for_lines "$work/sim.out" 2 20 || fail "k450sim did not publish its device again"
   click "${axis_x[@]}"
   await_text "${status_box[@]}" "Transmission error has occurred." 10
-  close_panel
+  close_panel "$closer"
   # A panel started anew finds it, with the jog that ran on, and stops it.
   from=$(mark)
-  start_panel
+  start_panel "$panel"
   click "${axis_x[@]}"
   await_text "${status_box[@]}" "Moving" 10
   click "${stop_button[@]}"
@@ -374,16 +359,16 @@ case $case in
 esac
 
 start_xvfb "$work"
-export STGLINK_DEVICE_ROOT="$work/root"
-"$sim" --log "$work/sim.log" "${faults[@]}" >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-
 if [[ $case == identity ]]; then
+  export STGLINK_DEVICE_ROOT="$work/root"
+  "$sim" --log "$work/sim.log" "${faults[@]}" >"$work/sim.out" 2>"$work/sim.err" &
+  sim_pid=$!
+  wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
   case_identity
   exit 0
 fi
-start_panel
+start_panel_with_sim "$panel" "$sim" "${faults[@]}"
 "case_$case"
-close_panel
+kill -0 "$panel_pid" 2>/dev/null || fail "stgpanel is gone: $(cat "$work/panel.log")"
+close_panel "$closer"
 [[ -z "$sim_pid" ]] || kill -0 "$sim_pid" 2>/dev/null || fail "k450sim is gone: $(cat "$work/sim.err")"
