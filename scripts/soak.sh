@@ -3,15 +3,18 @@
 # for MINUTES as an operator works it: held jogs CW and CCW, steps of 500 pulses CW and
 # CCW with their wait for the end, refreshes by the axis buttons, and every fifth round an
 # origin return. Reports the peak and the present resident memory (VmHWM, VmRSS from
-# /proc) of the panel and of the simulator after the first round and at the end, a
-# sample every minute between, and the exchanges made (from k450sim's log); then closes
-# the panel, which must end with status 0 (under the sanitizer build: with no leak found).
+# /proc) of the panel and of the simulator after the first round, after the warm-up (the
+# first minute, or the first fifth of a shorter run), every minute and at the end, and
+# the exchanges made (from k450sim's log); then closes the panel and stops the simulator,
+# which must both end with status 0 (under the sanitizer build: with nothing reported).
 # Usage: scripts/soak.sh [MINUTES [BUILD_DIR]]
 #   MINUTES    how long to run, fractions allowed (default 10)
 #   BUILD_DIR  a configured and built tree (default build/sanitize: ASan and UBSan)
 # Fails when the panel or the simulator ends early, a move does not end, a release sends
 # no stop command, or the panel's or the simulator's resident memory at the end exceeds
-# that after the first round by more than 10% and 4 MiB.
+# that after the warm-up by more than 10% and 4 MiB.
+# The movement amount is typed once: every edit of a box stays in the box's undo history,
+# so retyping it every step would make the panel's memory grow by the keystrokes.
 # Needs Xvfb, xdotool and xclip (scripts/install-deps.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +22,8 @@ source scripts/x11_session.sh
 source scripts/x11_panel.sh
 minutes=${1:-10}
 build=${2:-build/sanitize}
+[[ -d "$build" ]] || { echo "FAIL: no build tree $build: build it first" >&2; exit 1; }
+build=$(cd "$build" && pwd)
 panel=$build/bin/stgpanel sim=$build/bin/k450sim closer=$build/bin/x11_close_request
 [[ -x "$panel" && -x "$sim" && -x "$closer" ]] ||
   fail "no stgpanel, k450sim and x11_close_request in $build/bin: build it first"
@@ -69,8 +74,6 @@ jog() {
 
 step_move() {
   click "${step[@]}"
-  click "${step_box[@]}"
-  xdotool key ctrl+a type 500
   local from
   from=$(mark)
   click "$@"
@@ -106,33 +109,37 @@ report() {
     "$when" "$seconds" "$rounds" "$panel_hwm" "$panel_rss" "$sim_hwm" "$sim_rss" "$received" "$sent"
 }
 
-# A small quarantine, so that AddressSanitizer's hold on freed memory levels off within
-# the first round instead of looking like growth; leaks are still looked for at the end.
-export ASAN_OPTIONS="quarantine_size_mb=16:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# AddressSanitizer's own memory must level off, or it looks like the programs' growth: a
+# small quarantine of freed memory, which fills within the warm-up; and allocation stacks
+# taken by the exact unwinder, which the sanitizer stores once each (the fast one reads
+# junk through libraries built without frame pointers, so every stack looks new and the
+# store grows for ever). Leaks are still looked for at the end.
+export ASAN_OPTIONS="quarantine_size_mb=4:fast_unwind_on_malloc=0:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/forms/lsan.supp:print_suppressions=0"
-export LD_LIBRARY_PATH="$PWD/$build/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+export LD_LIBRARY_PATH="$build/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 start_xvfb "$work"
-export STGLINK_DEVICE_ROOT="$work/root"
 # A short travel, so that an origin return that searches away from the sensor turns at the
 # end within seconds.
-"$sim" --log "$work/sim.log" --travel 1:-3000,3000 >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
-panel_pid=$!
-id=$(wait_for_window "K450Controller sample program" 30 "$panel_pid") ||
-  fail "no window appeared: $(cat "$work/panel.log")"
+start_panel_with_sim "$panel" "$sim" --travel 1:-3000,3000
+
+# The movement amount, once.
+click "${step[@]}"
+click "${step_box[@]}"
+xdotool key ctrl+a type 500
 
 echo "soak: $minutes min with $build"
 rounds=0
 began=$SECONDS
+end=$(awk -v b="$began" -v m="$minutes" 'BEGIN { printf "%d", b + m * 60 }')
+warm=$(awk -v b="$began" -v m="$minutes" 'BEGIN { w = m * 12; printf "%d", b + (w < 60 ? w : 60) }')
 round
 report "first round" $((SECONDS - began))
+while ((SECONDS < warm)); do round; done
+report "warmed up" $((SECONDS - began))
 read -r panel_start sim_start <<<"$(awk '/^VmRSS:/ { print $2 }' "/proc/$panel_pid/status" "/proc/$sim_pid/status" | tr '\n' ' ')"
 received_start=$(exchanges)
-end=$(awk -v b="$began" -v m="$minutes" 'BEGIN { printf "%d", b + m * 60 }')
-next_sample=$((began + 60))
+next_sample=$((SECONDS + 60))
 while ((SECONDS < end)); do
   round
   if ((SECONDS >= next_sample)); then
@@ -145,14 +152,11 @@ read -r panel_end sim_end <<<"$(awk '/^VmRSS:/ { print $2 }' "/proc/$panel_pid/s
 read -r received sent <<<"$(exchanges)"
 read -r received0 sent0 <<<"$received_start"
 elapsed=$((SECONDS - began))
-awk -v r=$((received - received0)) -v s=$((sent - sent0)) -v t="$elapsed" -v first="$received_start" 'BEGIN {
-  printf "exchanges after the first round: %d lines received, %d replies (%.0f lines a second)\n", r, s, r / (t > 0 ? t : 1)
+awk -v R="$received" -v S="$sent" -v r=$((received - received0)) -v s=$((sent - sent0)) -v t="$elapsed" 'BEGIN {
+  printf "exchanges: %d lines received and %d replies sent in %d s (%.0f lines a second); after the warm-up %d and %d\n", R, S, t, R / (t > 0 ? t : 1), r, s
 }'
 
-"$closer" "$id" || fail "the close request could not be sent"
-await_exit "$panel_pid" 60
-panel_pid=''
-[[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(tail -n 40 "$work/panel.log")"
+close_panel "$closer"
 ! grep -q 'ERROR: \(Address\|Leak\)Sanitizer\|runtime error:' "$work/panel.log" ||
   fail "the sanitizer reported: $(grep -A 20 'ERROR\|runtime error' "$work/panel.log" | head -n 40)"
 

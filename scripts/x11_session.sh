@@ -85,7 +85,13 @@ start_panel_with_sim() {
   "$sim" --log "$work/sim.log" "$@" >"$work/sim.out" 2>"$work/sim.err" &
   sim_pid=$!
   wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-  QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
+  start_panel "$panel"
+}
+
+# start_panel PANEL: the panel against the simulator that runs already, on the display;
+# sets panel_pid and id, the main window.
+start_panel() {
+  QT_QPA_PLATFORM=xcb "$1" >"$work/panel.log" 2>&1 &
   panel_pid=$!
   id=$(wait_for_window "K450Controller sample program" 20 "$panel_pid") ||
     fail "no window appeared: $(cat "$work/panel.log")"

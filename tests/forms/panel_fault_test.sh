@@ -20,6 +20,7 @@
 #   vanish_jog  the device goes in the middle of a held jog and comes back: the release
 #               still ends the jog in the window; the old panel stays cut off, a new one
 #               finds the controller again and stops the jog that ran on
+#   killed      k450sim killed (SIGKILL) in the middle of a step move: as a device that went
 #   identity    no reply to the identity query: the start-up message, and the program ends
 # Every run checks that no exchange lasted longer than its bound (one second for the
 # reply, plus one read), and that the window keeps answering and closes with status 0.
@@ -95,21 +96,6 @@ wait_for_lines() {
 quiet() {
   sleep "$3"
   (($(received "$1" "$2") == 0)) || fail "\"$2\" was still sent: $(after "$1" | grep '^< ' | head)"
-}
-
-start_panel() {
-  QT_QPA_PLATFORM=xcb "$panel" >"$work/panel.log" 2>&1 &
-  panel_pid=$!
-  id=$(wait_for_window "$title" 20 "$panel_pid") ||
-    fail "no window appeared: $(cat "$work/panel.log")"
-}
-
-close_panel() {
-  kill -0 "$panel_pid" 2>/dev/null || fail "stgpanel is gone: $(cat "$work/panel.log")"
-  "$closer" "$id" || fail "the close request could not be sent"
-  await_exit "$panel_pid" 20
-  panel_pid=''
-  [[ $EXIT_STATUS -eq 0 ]] || fail "stgpanel ended with status $EXIT_STATUS: $(cat "$work/panel.log")"
 }
 
 case_silent() {
@@ -305,10 +291,10 @@ case_vanish_jog() {
   wait_for_lines "$work/sim.out" 2 20 || fail "k450sim did not publish its device again"
   click "${axis_x[@]}"
   await_text "${status_box[@]}" "Transmission error has occurred." 10
-  close_panel
+  close_panel "$closer"
   # A panel started anew finds it, with the jog that ran on, and stops it.
   from=$(mark)
-  start_panel
+  start_panel "$panel"
   click "${axis_x[@]}"
   await_text "${status_box[@]}" "Moving" 10
   click "${stop_button[@]}"
@@ -319,6 +305,22 @@ case_vanish_jog() {
   [[ "$position" =~ ^[0-9]+$ ]] && ((position > 1000)) || fail "the jog stopped at \"$position\""
   echo "PASS: the device went mid-jog and came back: the release ended the jog in the window" \
     "(its stop could not go out), a new panel stopped the jog in the controller at $position"
+}
+
+case_killed() {
+  local from
+  from=$(mark)
+  step_move 5000
+  await_logged "$from" "$(step_line 5000)" 10
+  await_count "$from" "MotionAll?" 20 10
+  kill -KILL "$sim_pid"
+  wait "$sim_pid" 2>/dev/null || true
+  sim_pid=''
+  await_text "${status_box[@]}" "Transmission error has occurred." 10
+  await_text "${position_box[@]}" "0" 10
+  click "${stop_button[@]}"
+  await_text "${status_box[@]}" "Transmission error has occurred." 10
+  echo "PASS: k450sim killed mid-move: the wait ended, \"Transmission error has occurred.\", position 0"
 }
 
 case_identity() {
@@ -351,21 +353,22 @@ case $case in
     --fault flood=3000000,on=motion,times=1) ;;
   vanish_step) faults=(--position 1:-500 --fault vanish,on=motion) ;;
   vanish_jog) faults=(--fault vanish=1500,after=8,times=1) ;;
+  killed) faults=(--position 1:-500) ;;
   identity) faults=(--fault silent,on=idn) ;;
   *) fail "no case $case" ;;
 esac
 
 start_xvfb "$work"
-export STGLINK_DEVICE_ROOT="$work/root"
-"$sim" --log "$work/sim.log" "${faults[@]}" >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-
 if [[ $case == identity ]]; then
+  export STGLINK_DEVICE_ROOT="$work/root"
+  "$sim" --log "$work/sim.log" "${faults[@]}" >"$work/sim.out" 2>"$work/sim.err" &
+  sim_pid=$!
+  wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
   case_identity
   exit 0
 fi
-start_panel
+start_panel_with_sim "$panel" "$sim" "${faults[@]}"
 "case_$case"
-close_panel
-kill -0 "$sim_pid" 2>/dev/null || fail "k450sim is gone: $(cat "$work/sim.err")"
+kill -0 "$panel_pid" 2>/dev/null || fail "stgpanel is gone: $(cat "$work/panel.log")"
+close_panel "$closer"
+[[ -z "$sim_pid" ]] || kill -0 "$sim_pid" 2>/dev/null || fail "k450sim is gone: $(cat "$work/sim.err")"
