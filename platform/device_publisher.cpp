@@ -56,14 +56,9 @@ UniqueFd MakeDirectoryAt(int parent, const std::string& name, const std::string&
 UniqueFd ClaimDeviceDirectory(int classFolder, const std::string& name, const std::string& path,
                               std::string& error) {
   for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
-    if (mkdirat(classFolder, name.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = Reason("cannot create", path);
-      return {};
-    }
-    UniqueFd device = OpenDirectoryAt(classFolder, name);
+    UniqueFd device = MakeDirectoryAt(classFolder, name, path, error);
     if (!device) {
-      if (errno == ENOENT) continue;  // taken away between the two
-      error = Reason("cannot open the directory", path);
+      if (errno == ENOENT) continue;  // taken away between making and opening it
       return {};
     }
     if (flock(device.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -157,7 +152,7 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
   }
   const std::string classFolderName = ClassFolderName(classGuid);
   const std::string classFolder = Below(*root, classFolderName);
-  const UniqueFd classDirectory =
+  UniqueFd classDirectory =
       MakeDirectoryAt(rootDirectory.Get(), classFolderName, classFolder, error);
   if (!classDirectory) return nullptr;
   const std::string path = Below(classFolder, name);
@@ -175,13 +170,17 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
     unlinkat(classDirectory.Get(), name.c_str(), AT_REMOVEDIR);
     return nullptr;
   }
-  return std::unique_ptr<PublishedDevice>(new PublishedDevice(
-      path, std::move(device), std::move(presence), std::move(command), std::move(reply)));
+  return std::unique_ptr<PublishedDevice>(
+      new PublishedDevice(path, std::move(classDirectory), name, std::move(device),
+                          std::move(presence), std::move(command), std::move(reply)));
 }
 
-PublishedDevice::PublishedDevice(std::string path, UniqueFd directory, UniqueFd presence,
-                                 UniqueFd command, UniqueFd reply)
+PublishedDevice::PublishedDevice(std::string path, UniqueFd classFolder, std::string name,
+                                 UniqueFd directory, UniqueFd presence, UniqueFd command,
+                                 UniqueFd reply)
     : path_(std::move(path)),
+      classFolder_(std::move(classFolder)),
+      name_(std::move(name)),
       directory_(std::move(directory)),
       presence_(std::move(presence)),
       command_(std::move(command)),
@@ -209,7 +208,9 @@ std::string PublishedDevice::TakeUnread() const { return TakeAvailable(reply_.Ge
 
 PublishedDevice::~PublishedDevice() {
   RemoveDeviceFiles(directory_.Get());
-  rmdir(path_.c_str());
+  // Through the folder it was made in, so a root spelled relative or changed meanwhile
+  // cannot point the removal elsewhere.
+  unlinkat(classFolder_.Get(), name_.c_str(), AT_REMOVEDIR);
   command_.Reset();
   reply_.Reset();
   presence_.Reset();   // the host's transfers fail from here on

@@ -48,10 +48,12 @@ class PublishedDevice {
   std::string TakeUnread() const;
 
  private:
-  PublishedDevice(std::string path, UniqueFd directory, UniqueFd presence, UniqueFd command,
-                  UniqueFd reply);
+  PublishedDevice(std::string path, UniqueFd classFolder, std::string name, UniqueFd directory,
+                  UniqueFd presence, UniqueFd command, UniqueFd reply);
 
   std::string path_;
+  UniqueFd classFolder_;  // where the device directory `name_` is taken away at the end
+  std::string name_;
   UniqueFd directory_;  // locked: one publisher at a time
   UniqueFd presence_;   // locked: the device is present
   UniqueFd command_;
