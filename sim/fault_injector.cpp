@@ -25,7 +25,8 @@ std::optional<FaultInjector::Withdrawal> FaultInjector::Take(std::string_view by
   const std::vector<ReceivedLine> lines = server_.Lines(bytes);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ++lines_;
-    const LineKinds kinds = KindsOf(lines[i].text);
+    // Without faults every line is served as it is, and its kinds are not needed.
+    const LineKinds kinds = rules_.empty() ? LineKinds{} : KindsOf(lines[i].text);
     if (const FaultRule* vanish = Pick(kinds.line, true)) {
       log_.Received(lines[i].text);
       std::string note = "vanish: the device is withdrawn, this line is lost";

@@ -27,8 +27,9 @@ Motion::Motion(TimePoint start, std::vector<Leg> legs) : start_(start), legs_(st
     legEnds_.push_back(total);
   }
   // The longest motion (the widest travel crossed twice at one pulse a second) takes about
-  // 200 years; anything longer would not fit the clock's count of nanoseconds.
-  constexpr double kLongest = 1e10;
+  // 6.4e9 seconds; the cap keeps anything longer within the clock's count of nanoseconds
+  // (about 9.2e9 seconds).
+  constexpr double kLongest = 9e9;
   end_ = start_ + std::chrono::round<TimePoint::duration>(
                       std::chrono::duration<double>(std::min(total, kLongest)));
 }
