@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "device_registry.h"
 #include "file_text.h"
 #include "sim_process.h"
 
@@ -139,7 +140,7 @@ TEST_F(K450SimHostilePeer, AHostThatDoesNotReadHoldsBackFurtherCommandsButLosesN
   }
   EXPECT_GE(host_->CommandBytesWaiting(), 32768);
   // The host goes on not reading for longer than the driver waits for room on a pipe.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  std::this_thread::sleep_for(2 * platform::kPipeTimeout);
 
   const std::size_t repliesPerLine = (line.size() - 6) / 5;
   const std::string replies = host_->Read(kLines * repliesPerLine * 2);
