@@ -1,6 +1,5 @@
 #include "control_table.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "drop_down_list.h"
 #include "system_colours.h"
 #include "twips.h"
 
@@ -50,11 +50,8 @@ QWidget* MakeControl(const ControlDef& row, QWidget* parent) {
       option->setChecked(row.selected);
       return option;
     }
-    case ControlKind::kDropDownList: {
-      auto* list = new QComboBox(parent);
-      list->setEditable(false);
-      return list;
-    }
+    case ControlKind::kDropDownList:
+      return new DropDownList(parent);
   }
   throw std::logic_error("unknown control kind");
 }

@@ -1,9 +1,9 @@
 #include "system_colours.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QPalette>
 #include <QWidget>
+
+#include "drop_down_list.h"
 
 namespace forms {
 
@@ -14,11 +14,18 @@ QColor ColourOf(SystemColour colour) {
 }
 
 void SetBackColour(QWidget* control, SystemColour colour) {
-  const QColor back = ColourOf(colour);
+  if (auto* list = dynamic_cast<DropDownList*>(control)) {
+    list->SetBackColour(colour);
+    return;
+  }
   QPalette palette = control->palette();
-  palette.setColor(QPalette::Base, back);
-  if (qobject_cast<QComboBox*>(control) != nullptr) palette.setColor(QPalette::Button, back);
+  palette.setColor(QPalette::Base, ColourOf(colour));
   control->setPalette(palette);
+}
+
+QPalette DrawingPaletteOf(const QWidget* control) {
+  if (const auto* list = dynamic_cast<const DropDownList*>(control)) return list->FieldPalette();
+  return control->palette();
 }
 
 }  // namespace forms

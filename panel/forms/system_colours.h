@@ -3,6 +3,7 @@
 #define PANEL_FORMS_SYSTEM_COLOURS_H
 
 #include <QColor>
+#include <QPalette>
 
 class QWidget;
 
@@ -17,10 +18,12 @@ enum class SystemColour {
 // window background its Base.
 QColor ColourOf(SystemColour colour);
 
-// Sets the back colour of a text box or a drop-down list in every colour group. A
-// drop-down list that takes no typing draws its field with the button role, so both
-// roles get the colour there.
+// Sets the back colour of a text box (its palette's Base) or of a DropDownList (see
+// there) in every colour group.
 void SetBackColour(QWidget* control, SystemColour colour);
+
+// The palette the control's box is drawn with.
+QPalette DrawingPaletteOf(const QWidget* control);
 
 }  // namespace forms
 

@@ -19,6 +19,7 @@
 namespace {
 
 using forms::ColourOf;
+using forms::DrawingPaletteOf;
 using forms::SystemColour;
 using forms_test::Join;
 using forms_test::MotionRig;
@@ -109,10 +110,10 @@ TEST_P(MoveStyle, SetsCaptionsStatesAndBackColoursAndSendsNothing) {
   EXPECT_EQ(Move(0)->text(), QString::fromLatin1(c.caption0));
   EXPECT_EQ(Move(1)->text(), QString::fromLatin1(c.caption1));
   EXPECT_EQ(Box("txtStep")->isEnabled(), c.stepEnabled);
-  EXPECT_EQ(Box("txtStep")->palette().color(QPalette::Base), ColourOf(c.stepBack));
+  EXPECT_EQ(DrawingPaletteOf(Box("txtStep")).color(QPalette::Base), ColourOf(c.stepBack));
   EXPECT_EQ(Origins()->isEnabled(), c.originEnabled);
-  EXPECT_EQ(Origins()->palette().color(QPalette::Base), ColourOf(c.originBack));
-  EXPECT_EQ(Origins()->palette().color(QPalette::Button), ColourOf(c.originBack));
+  EXPECT_EQ(DrawingPaletteOf(Origins()).color(QPalette::Base), ColourOf(c.originBack));
+  EXPECT_EQ(DrawingPaletteOf(Origins()).color(QPalette::Button), ColourOf(c.originBack));
   EXPECT_EQ(NewLines(), std::vector<std::string>{});
   EXPECT_FALSE(Timer()->isActive());
 }
@@ -404,9 +405,11 @@ TEST_P(OriginMove, SendsMethodAndOriginBackToBackWithEitherButton) {
   // colour the style gave it.
   EXPECT_TRUE(Style(2)->isChecked());
   EXPECT_TRUE(Box("txtStep")->isEnabled());
-  EXPECT_EQ(Box("txtStep")->palette().color(QPalette::Base), ColourOf(SystemColour::kButtonFace));
+  EXPECT_EQ(DrawingPaletteOf(Box("txtStep")).color(QPalette::Base),
+            ColourOf(SystemColour::kButtonFace));
   EXPECT_TRUE(Origins()->isEnabled());
-  EXPECT_EQ(Origins()->palette().color(QPalette::Base), ColourOf(SystemColour::kWindowBackground));
+  EXPECT_EQ(DrawingPaletteOf(Origins()).color(QPalette::Base),
+            ColourOf(SystemColour::kWindowBackground));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OriginMove, testing::Values(0, 1));

@@ -20,6 +20,7 @@
 #include "k400control.h"
 #include "qt_printers.h"
 #include "sim_process.h"
+#include "system_colours.h"
 
 namespace {
 
@@ -146,11 +147,12 @@ TEST_F(WindowDefinition, EveryControlHasItsKindCaptionPlaceAndLook) {
     if (expected.back != Back::kNone) {
       const QColor back = expected.back == Back::kButtonFace ? application.color(QPalette::Button)
                                                              : application.color(QPalette::Base);
+      const QPalette drawn = forms::DrawingPaletteOf(control);
       for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        EXPECT_EQ(control->palette().color(group, QPalette::Base), back) << group;
+        EXPECT_EQ(drawn.color(group, QPalette::Base), back) << group;
       }
       if (qobject_cast<QComboBox*>(control) != nullptr) {
-        EXPECT_EQ(control->palette().color(QPalette::Button), back);
+        EXPECT_EQ(drawn.color(QPalette::Button), back);
       }
     }
     const bool takesFocus =
