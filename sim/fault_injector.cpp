@@ -102,7 +102,7 @@ void FaultInjector::Queue(const std::string& reply, LineKind kind, TimePoint now
                  ": in place of the reply " + reply);
       return;
     case Fault::kFlood:
-      outbox.Push(due, FloodBytes(rule->bytes));
+      outbox.PushFlood(due, rule->bytes);
       log_.Fault("flood: " + std::to_string(rule->bytes) +
                  " bytes without a carriage return in place of the reply " + reply);
       return;

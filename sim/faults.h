@@ -65,6 +65,9 @@ LineKinds KindsOf(std::string_view text);
 
 // The bytes of a flood: every byte value but the carriage return, in turn.
 std::string FloodBytes(std::size_t count);
+// Bytes `offset` onwards of a flood, at most `most` of them and never more than about
+// 64 KiB at a time: a flood is never held whole.
+std::string_view FloodSpan(std::size_t offset, std::size_t most);
 
 // What --help shows of the faults.
 extern const char* const kFaultUsage;

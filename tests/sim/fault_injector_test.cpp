@@ -228,6 +228,57 @@ TEST_F(FaultInjectorTest, VanishForGoodOnACommandAfterSomeLines) {
   EXPECT_FALSE(withdrawal_) << "times=1";
 }
 
+// A flood goes out in order with what is queued around it, in parts, and is never held
+// whole: a host that asks many times in one write gets a flood for each reply.
+TEST_F(FaultInjectorTest, FloodsForManyQueriesAtOnceAreMadeAsTheyGoOut) {
+  constexpr std::size_t kFlood = std::size_t{1} << 20;
+  constexpr int kQueries = 100;
+  Start({"flood=" + std::to_string(kFlood) + ",on=idn"});
+  std::string queries = "Axis1:SB3?\r";
+  for (int q = 0; q < kQueries; ++q) queries += "*IDN?\r";
+  queries += "Axis1:SB3?\r";
+  EXPECT_FALSE(injector_->Take(queries, clock_.Now(), outbox_));
+  EXPECT_EQ(outbox_.Size(), 2 * 2 + kQueries * kFlood);
+
+  const sim::TimePoint due = *outbox_.NextDue();
+  std::string head(outbox_.Due(due));
+  ASSERT_LE(head.size(), std::size_t{64} << 10) << "a flood held whole";
+  EXPECT_EQ(head.substr(0, 2), "1\r");
+  EXPECT_EQ(head.substr(2), sim::FloodBytes(head.size()).substr(0, head.size() - 2));
+  std::size_t total = 0;
+  std::string tail;
+  while (!outbox_.Due(due).empty()) {
+    const std::string_view part = outbox_.Due(due);
+    EXPECT_LE(part.size(), std::size_t{64} << 10);
+    total += part.size();
+    tail += part.substr(part.size() - std::min<std::size_t>(part.size(), 4));
+    tail.erase(0, tail.size() - std::min<std::size_t>(tail.size(), 4));
+    outbox_.Sent(part.size());
+  }
+  EXPECT_EQ(total, 2 * 2 + kQueries * kFlood);
+  EXPECT_EQ(tail.substr(2), "1\r") << "the last reply after every flood";
+  EXPECT_EQ(tail.substr(0, 2), sim::FloodBytes(kFlood).substr(kFlood - 2));
+  EXPECT_TRUE(outbox_.Empty());
+}
+
+TEST(Outbox, KeepsAFloodInItsPlaceAndSendsItInParts) {
+  sim::Outbox outbox;
+  const sim::TimePoint t0{};
+  outbox.Push(t0, "ab");
+  outbox.PushFlood(t0, 70000);
+  outbox.Push(t0, "z");  // after the flood, though due as soon
+  outbox.PushFlood(t0 + 5ms, 0);
+  EXPECT_EQ(outbox.Size(), 70003u);
+  std::string wire;
+  for (std::string_view part = outbox.Due(t0); !part.empty(); part = outbox.Due(t0)) {
+    const std::size_t put = std::min<std::size_t>(part.size(), 999);  // short writes
+    wire += part.substr(0, put);
+    outbox.Sent(put);
+  }
+  EXPECT_EQ(wire, "ab" + sim::FloodBytes(70000) + "z");
+  EXPECT_TRUE(outbox.Empty());
+}
+
 TEST(Outbox, GivesEachPieceAtItsTimeAndInOrder) {
   sim::Outbox outbox;
   const sim::TimePoint t0{};
