@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
   wine_test::StglinkLibrary library;
   std::string error;
   if (!wine_test::LoadStglink(library, error)) return Fail(error.c_str());
-  wine_test::SimProcess sim({"--name", "BENCH_" + std::to_string(GetCurrentProcessId())});
+  wine_test::SimProcess sim(
+      {"--name", "BENCH_" + std::to_string(GetCurrentProcessId()), "--reply-delay", "0"});
   wine_test::SimProcess peer({"--peer", std::to_string(GetCurrentProcessId())},
                              "bench_wine_roundtrip.exe");
   if (!sim.Ready() || !peer.Ready()) return Fail("k450sim.exe or the bare peer did not start");

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -80,8 +81,16 @@ int Run(const sim::Options& options, sim::SessionLog& log) {
   const sim::SteadyClock clock;
   sim::Controller controller(options.identity, clock, options.axes);
   sim::LineServer server(controller, log);
-  const bool served = sim::Serve(
-      *device, stopEvent, [&server](std::string_view bytes) { return server.Take(bytes); }, error);
+  const auto delayMs = static_cast<DWORD>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(options.replyDelay).count());
+  // The replies wait their delay (a stop request cuts it short): the serve loop takes no
+  // more bytes meanwhile, as a device that is busy answering.
+  const auto answer = [&server, delayMs](std::string_view bytes) {
+    std::string replies = server.Take(bytes);
+    if (!replies.empty() && delayMs > 0) WaitForSingleObject(stopEvent, delayMs);
+    return replies;
+  };
+  const bool served = sim::Serve(*device, stopEvent, answer, error);
   // The interface goes first, so that no host finds it again; then the hosts' transfers fail.
   registration.reset();
   device.reset();

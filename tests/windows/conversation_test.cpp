@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +61,22 @@ INSTANTIATE_TEST_SUITE_P(
                     IdentityCase{"Given", {"--idn", "VELTRA,K452,2.1"}, "VELTRA,K452,2.1\r"},
                     IdentityCase{"NotK4", {"--idn", "ACME,X1"}, "ACME,X1\r"}),
     test_support::CaseName());
+
+// Each reply goes out its delay after its query; without one at once.
+TEST_F(Conversation, RepliesWaitTheReplyDelay) {
+  using std::chrono::milliseconds;
+  const auto timed = [this](const char* delay) {
+    Open({"--reply-delay", delay});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Ask(Stglink(), "*IDN?"), "VELTRA,K450,SIM,1.0\r");
+    const auto took = std::chrono::steady_clock::now() - start;
+    Stglink().close();
+    sim_.reset();
+    return std::chrono::duration_cast<milliseconds>(took);
+  };
+  EXPECT_GE(timed("400"), milliseconds(390));
+  EXPECT_LT(timed("0"), milliseconds(390));
+}
 
 // The replies to "Axis2:SB3?", "Axis2:SB1?", "Axis2:SB2?" and "Axis2:Position?" when the
 // simulator starts with `args`.
