@@ -4,25 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "decimal.h"
+
 namespace sim {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Plain decimal: an optional minus sign and digits, nothing else.
-template <typename Integer>
-std::optional<Integer> ReadPlainDecimal(std::string_view text) {
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
-  if (digits.empty()) return std::nullopt;
-  for (const char c : digits) {
-    if (!IsDigit(c)) return std::nullopt;
-  }
-  Integer value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 std::optional<AxisCommand> Refuse(std::string& why, std::string text) {
   why = std::move(text);
@@ -83,12 +68,12 @@ std::optional<AxisCommand> DecodeSetting(const std::string& keyword, const std::
     return Refuse(why, Range(keyword, "CW, CCW or ORG"));
   }
   if (keyword == "Memsw0") {
-    const auto method = ReadPlainDecimal<int>(value);
+    const auto method = ReadDecimal<int>(value);
     if (method && *method >= 1 && *method <= 12) return SetOriginMethod{*method};
     return Refuse(why, Range(keyword, "an origin-return method from 1 to 12"));
   }
   if (keyword == "Position") {
-    if (const auto count = ReadPlainDecimal<std::int32_t>(value)) return PresetPosition{*count};
+    if (const auto count = ReadDecimal<std::int32_t>(value)) return PresetPosition{*count};
     return Refuse(why, Range(keyword, "a whole count in 32 bits, in plain decimal"));
   }
   return Refuse(why, "no command " + keyword);

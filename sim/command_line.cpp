@@ -1,11 +1,12 @@
 #include "command_line.h"
 
+#include "decimal.h"
+
 namespace sim {
 namespace {
 
 constexpr std::string_view kAddress = "Axis";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }

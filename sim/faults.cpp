@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "command_line.h"
+#include "decimal.h"
 #include "overloaded.h"
 
 namespace sim {
@@ -77,11 +78,8 @@ constexpr KindName kKinds[] = {
 };
 
 std::optional<std::uint64_t> ReadCount(std::string_view text, std::uint64_t most) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > most) {
-    return std::nullopt;
-  }
+  const std::optional<std::uint64_t> value = ReadDecimal<std::uint64_t>(text);
+  if (!value || *value > most) return std::nullopt;
   return value;
 }
 

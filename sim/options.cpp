@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "decimal.h"
+
 namespace sim {
 
 const char* const kUsage =
@@ -117,14 +119,6 @@ struct AxisOptions {
   unsigned states = 0;
 };
 
-std::optional<std::int32_t> ReadInteger(std::string_view text) {
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::optional<double> ReadMilliseconds(std::string_view text) {
   double value = 0;
   const auto [end, error] =
@@ -151,8 +145,8 @@ bool ReadPair(std::string_view text, bool emptyAllowed, std::optional<std::int32
   if (comma == std::string_view::npos) return false;
   const std::string_view a = text.substr(0, comma);
   const std::string_view b = text.substr(comma + 1);
-  first = ReadInteger(a);
-  second = ReadInteger(b);
+  first = ReadDecimal<std::int32_t>(a);
+  second = ReadDecimal<std::int32_t>(b);
   const bool aOk = first || (emptyAllowed && a.empty());
   const bool bOk = second || (emptyAllowed && b.empty());
   return aOk && bOk;
@@ -161,7 +155,7 @@ bool ReadPair(std::string_view text, bool emptyAllowed, std::optional<std::int32
 // Reads the value of one axis option into `axis`; false when it cannot be.
 bool ReadAxisOption(std::string_view option, std::string_view rest, AxisOptions& axis) {
   if (option == "--position") {
-    axis.position = ReadInteger(rest);
+    axis.position = ReadDecimal<std::int32_t>(rest);
     return axis.position.has_value();
   }
   if (option == "--travel") {
