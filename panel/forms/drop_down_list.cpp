@@ -22,15 +22,15 @@ void DropDownList::SetBackColour(SystemColour colour) {
 
 QPalette DropDownList::FieldPalette() const {
   if (!back_) return palette();
-  const qint64 widget_key = palette().cacheKey();
-  const qint64 application_key = QApplication::palette().cacheKey();
+  const qint64 widgetKey = palette().cacheKey();
+  const qint64 applicationKey = QApplication::palette().cacheKey();
   std::optional<Field>& field = fields_[SlotOf(*back_)];
-  if (!field || field->widget_key != widget_key || field->application_key != application_key) {
+  if (!field || field->widgetKey != widgetKey || field->applicationKey != applicationKey) {
     const QColor back = ColourOf(*back_);
     QPalette drawn = palette();
     drawn.setColor(QPalette::Base, back);
     drawn.setColor(QPalette::Button, back);
-    field = Field{widget_key, application_key, drawn};
+    field = Field{widgetKey, applicationKey, drawn};
   }
   return field->palette;
 }

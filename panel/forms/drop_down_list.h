@@ -13,10 +13,10 @@ namespace forms {
 
 // A list to choose from, without typing, whose back colour can change often (each time
 // the operator picks another move style). The colour is given to the drawing only; the
-// widget's own palette never changes. Every palette a widget is given is a new palette
-// to the style, and Qt's style keeps what it drew for each one it has seen, so a
-// palette change per click makes the program grow for as long as it runs. Here each
-// colour keeps one palette, made once.
+// widget's own palette never changes. Every palette set on a widget is a new palette to
+// the style, and drawing a list under a palette the style has not seen before costs
+// memory that is never given back (Qt 6.4: a few hundred bytes per change, for as long
+// as the program runs). Here each colour keeps one palette, made once.
 class DropDownList : public QComboBox {
  public:
   explicit DropDownList(QWidget* parent = nullptr);
@@ -34,8 +34,8 @@ class DropDownList : public QComboBox {
   // A field palette and the palettes it was made from: made again when either changes
   // (a new desktop theme), never otherwise.
   struct Field {
-    qint64 widget_key = 0;
-    qint64 application_key = 0;
+    qint64 widgetKey = 0;
+    qint64 applicationKey = 0;
     QPalette palette;
   };
   std::optional<SystemColour> back_;
