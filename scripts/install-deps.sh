@@ -15,6 +15,7 @@ packages=(
   dpkg-dev                                  # the Debian package (cpack)
   libx11-dev xvfb xauth x11-utils imagemagick  # a real window on a virtual display
   xdotool xclip                             # the operator's clicks and copies there
+  gdb                                       # the soak's reading of the sanitizer's heap count
 )
 
 missing=()

@@ -3,19 +3,22 @@
 # for MINUTES as an operator works it: held jogs CW and CCW, steps of 500 pulses CW and
 # CCW with their wait for the end, refreshes by the axis buttons, and every fifth round an
 # origin return. Reports the peak and the present resident memory (VmHWM, VmRSS from
-# /proc) of the panel and of the simulator after the first round, after the warm-up (the
-# first minute, or the first fifth of a shorter run), every minute and at the end, and
-# the exchanges made (from k450sim's log); then closes the panel and stops the simulator,
-# which must both end with status 0 (under the sanitizer build: with nothing reported).
+# /proc) of the panel and of the simulator, and under the sanitizer their heap in use,
+# after the first round, after the warm-up (the first minute, or the first fifth of a
+# shorter run), every minute and at the end, and the exchanges made (from k450sim's log);
+# then closes the panel and stops the simulator, which must both end with status 0 (under
+# the sanitizer build: with nothing reported).
 # Usage: scripts/soak.sh [MINUTES [BUILD_DIR]]
 #   MINUTES    how long to run, fractions allowed (default 10)
 #   BUILD_DIR  a configured and built tree (default build/sanitize: ASan and UBSan)
 # Fails when the panel or the simulator ends early, a move does not end, a release sends
-# no stop command, or the panel's or the simulator's resident memory at the end exceeds
-# that after the warm-up by more than 10% and 4 MiB.
+# no stop command, or a program's memory at the end exceeds that after the warm-up: its
+# heap in use by more than 10% and 512 KiB where the sanitizer counts it, else its
+# resident memory by more than 10% and 4 MiB.
 # The movement amount is typed once: every edit of a box stays in the box's undo history,
 # so retyping it every step would make the panel's memory grow by the keystrokes.
-# Needs Xvfb, xdotool and xclip (scripts/install-deps.sh installs them).
+# Needs Xvfb, xdotool, xclip and, for the heap in use, gdb (scripts/install-deps.sh
+# installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/x11_session.sh
@@ -54,6 +57,19 @@ after() { tail -c +"$(($1 + 1))" "$work/sim.log" | cut -d' ' -f2-; }
 
 # memory PID: "VmHWM VmRSS" of the process, in kB.
 memory() { awk '/^VmHWM:/ { h = $2 } /^VmRSS:/ { r = $2 } END { print h, r }' "/proc/$1/status"; }
+# heap PID: the bytes the process has allocated and not freed, in kB, as AddressSanitizer
+# counts them (read through gdb, which stops the process for a moment); "-" without the
+# sanitizer or without gdb. The resident memory of a process under the sanitizer also
+# holds what the sanitizer's allocator keeps for itself, which creeps up slowly while the
+# program's own heap stays level.
+heap() {
+  if grep -q libasan "/proc/$1/maps" 2>/dev/null && command -v gdb >/dev/null; then
+    gdb -p "$1" -batch -ex 'print (unsigned long)__sanitizer_get_current_allocated_bytes()' \
+      2>/dev/null | awk '/^\$1 = / { printf "%d\n", $3 / 1024; found = 1 } END { if (!found) print "-" }'
+  else
+    echo -
+  fi
+}
 # exchanges: lines received and replies sent so far.
 exchanges() { awk '$2 == "<" { r++ } $2 == ">" { s++ } END { print r + 0, s + 0 }' "$work/sim.log"; }
 
@@ -105,8 +121,9 @@ report() {
   read -r panel_hwm panel_rss <<<"$(memory "$panel_pid")"
   read -r sim_hwm sim_rss <<<"$(memory "$sim_pid")"
   read -r received sent <<<"$(exchanges)"
-  printf '%-12s %6.0f s  rounds %4d  panel VmHWM %7d kB VmRSS %7d kB  k450sim VmHWM %6d kB VmRSS %6d kB  lines %8d replies %8d\n' \
-    "$when" "$seconds" "$rounds" "$panel_hwm" "$panel_rss" "$sim_hwm" "$sim_rss" "$received" "$sent"
+  panel_heap=$(heap "$panel_pid") sim_heap=$(heap "$sim_pid")
+  printf '%-12s %6.0f s  rounds %4d  panel VmHWM %7d kB VmRSS %7d kB heap %6s kB  k450sim VmHWM %6d kB VmRSS %6d kB heap %6s kB  lines %8d replies %8d\n' \
+    "$when" "$seconds" "$rounds" "$panel_hwm" "$panel_rss" "$panel_heap" "$sim_hwm" "$sim_rss" "$sim_heap" "$received" "$sent"
 }
 
 # AddressSanitizer's own memory must level off, or it looks like the programs' growth: a
@@ -137,6 +154,7 @@ round
 report "first round" $((SECONDS - began))
 while ((SECONDS < warm)); do round; done
 report "warmed up" $((SECONDS - began))
+panel_heap_start=$panel_heap sim_heap_start=$sim_heap
 read -r panel_start sim_start <<<"$(awk '/^VmRSS:/ { print $2 }' "/proc/$panel_pid/status" "/proc/$sim_pid/status" | tr '\n' ' ')"
 received_start=$(exchanges)
 next_sample=$((SECONDS + 60))
@@ -169,15 +187,25 @@ sim_pid=''
 
 # grown START END: whether END is more than 10% and 4 MiB above START (kB).
 grown() { (($2 > $1 + 4096 && $2 * 10 > $1 * 11)); }
+# heap_grown START END: the same for the heap in use, more than 10% and 512 KiB.
+heap_grown() { (($2 > $1 + 512 && $2 * 10 > $1 * 11)); }
+# judge NAME RSS_START RSS_END HEAP_START HEAP_END: by the heap in use when it could be
+# read (under the sanitizer), else by the resident memory.
 verdict=0
-if grown "$panel_start" "$panel_end"; then
-  echo "FAIL: the panel's resident memory grew from $panel_start kB to $panel_end kB" >&2
-  verdict=1
-fi
-if grown "$sim_start" "$sim_end"; then
-  echo "FAIL: k450sim's resident memory grew from $sim_start kB to $sim_end kB" >&2
-  verdict=1
-fi
+judge() {
+  if [[ "$4" != - && "$5" != - ]]; then
+    if heap_grown "$4" "$5"; then
+      echo "FAIL: $1's heap in use grew from $4 kB to $5 kB" >&2
+      verdict=1
+    fi
+  elif grown "$2" "$3"; then
+    echo "FAIL: $1's resident memory grew from $2 kB to $3 kB" >&2
+    verdict=1
+  fi
+}
+judge "the panel" "$panel_start" "$panel_end" "$panel_heap_start" "$panel_heap"
+judge k450sim "$sim_start" "$sim_end" "$sim_heap_start" "$sim_heap"
 ((verdict == 0)) && echo "PASS: $rounds rounds in $elapsed s; memory did not grow" \
-  "(panel VmRSS $panel_start -> $panel_end kB, k450sim $sim_start -> $sim_end kB)"
+  "(panel VmRSS $panel_start -> $panel_end kB, heap $panel_heap_start -> $panel_heap kB;" \
+  "k450sim VmRSS $sim_start -> $sim_end kB, heap $sim_heap_start -> $sim_heap kB)"
 exit "$verdict"
