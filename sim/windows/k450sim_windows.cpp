@@ -81,8 +81,9 @@ int Run(const sim::Options& options, sim::SessionLog& log) {
   const sim::SteadyClock clock;
   sim::Controller controller(options.identity, clock, options.axes);
   sim::LineServer server(controller, log);
-  const auto delayMs = static_cast<DWORD>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(options.replyDelay).count());
+  // Whole milliseconds, rounded up: a fraction still waits.
+  const auto delayMs =
+      static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(options.replyDelay).count());
   // The replies wait their delay (a stop request cuts it short): the serve loop takes no
   // more bytes meanwhile, as a device that is busy answering.
   const auto answer = [&server, delayMs](std::string_view bytes) {
