@@ -83,6 +83,20 @@ check_bounded() {
   echo "longest exchange: ${worst%% *} ms"
 }
 
+# wait_ended MARK: the wait of the move begun after MARK sent one motion query, no more.
+wait_ended() {
+  (($(received "$1" "MotionAll?") == 1)) || fail "the wait went on: $(after "$1" | grep '^< ')"
+}
+
+# stop_stops: a click on STOP sends the stop command, and the status then reads "Stop".
+stop_stops() {
+  local from
+  from=$(mark)
+  click "${stop_button[@]}"
+  await_logged "$from" "Stop 0" 5
+  await_text "${status_box[@]}" "Stop" 10
+}
+
 # wait_for_lines FILE COUNT SECONDS: waits until FILE holds COUNT lines.
 wait_for_lines() {
   local tries=$(($3 * 10))
@@ -134,15 +148,12 @@ case_no_cr() {
   await_logged "$from" "$origin_line" 10
   await_count "$from" "Axis1:Position?" 1 10
   check_bounded "$from" "$(mark)"
-  (($(received "$from" "MotionAll?") == 1)) || fail "the wait went on: $(after "$from" | grep '^< ')"
+  wait_ended "$from"
   # The wait has ended, the axis still runs: the operator sees it, position 0.
   await_text "${status_box[@]}" "Origin detection" 10
   await_text "${position_box[@]}" "0" 10
-  (($(received "$from" "MotionAll?") == 1)) || fail "the wait went on: $(after "$from" | grep '^< ')"
-  from=$(mark)
-  click "${stop_button[@]}"
-  await_logged "$from" "Stop 0" 5
-  await_text "${status_box[@]}" "Stop" 10
+  wait_ended "$from"
+  stop_stops
   await_text "${position_box[@]}" "0" 10
   echo "PASS: no carriage return: the origin return's wait ended, the position read 0, STOP stopped"
 }
@@ -158,12 +169,9 @@ case_late() {
   await_logged "$from" "$(step_line 5000)" 10
   await_count "$from" "Axis1:Position?" 1 10
   check_bounded "$from" "$(mark)"
-  (($(received "$from" "MotionAll?") == 1)) || fail "the wait went on: $(after "$from" | grep '^< ')"
+  wait_ended "$from"
   await_text "${status_box[@]}" "Moving" 10
-  from=$(mark)
-  click "${stop_button[@]}"
-  await_logged "$from" "Stop 0" 5
-  await_text "${status_box[@]}" "Stop" 10
+  stop_stops
   echo "PASS: late replies: \"Receiving error has occurred.\", the step's wait ended, STOP stopped"
 }
 
@@ -198,12 +206,9 @@ case_not_number() {
   step_move 5000
   await_logged "$from" "$(step_line 5000)" 10
   await_count "$from" "Axis1:Position?" 1 10
-  (($(received "$from" "MotionAll?") == 1)) || fail "the wait went on: $(after "$from" | grep '^< ')"
+  wait_ended "$from"
   await_text "${status_box[@]}" "Moving" 10
-  from=$(mark)
-  click "${stop_button[@]}"
-  await_logged "$from" "Stop 0" 5
-  await_text "${status_box[@]}" "Stop" 10
+  stop_stops
   echo "PASS: replies without a number read as 0: axis not selectable, position 0, the wait ended"
 }
 
@@ -245,7 +250,7 @@ case_flood() {
   step_move 5000
   await_logged "$from" "$(step_line 5000)" 10
   await_count "$from" "Axis1:Position?" 1 20
-  (($(received "$from" "MotionAll?") == 1)) || fail "the wait went on: $(after "$from" | grep '^< ')"
+  wait_ended "$from"
   local cut
   cut=$(mark)
   click "${stop_button[@]}"
