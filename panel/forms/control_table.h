@@ -48,9 +48,9 @@ QHash<QString, QWidget*> BuildControls(QWidget* window, std::span<const ControlD
 // The control of that name among those BuildControls made, as the widget it must be;
 // throws when there is none or it is of another kind (a fault of the definition).
 template <typename Widget>
-Widget* ControlNamed(const QHash<QString, QWidget*>& controls, const char* name) {
-  auto* control = qobject_cast<Widget*>(controls.value(QString::fromLatin1(name)));
-  if (control == nullptr) throw std::logic_error(std::string("the window has no control ") + name);
+Widget* ControlNamed(const QHash<QString, QWidget*>& controls, const QString& name) {
+  auto* control = qobject_cast<Widget*>(controls.value(name));
+  if (control == nullptr) throw std::logic_error("the window has no control " + name.toStdString());
   return control;
 }
 

@@ -23,9 +23,9 @@ dlgSetPosition::dlgSetPosition()
                forms::TwipsToPixels(forms::kDlgSetPositionHeightTwips));
 
   const QHash<QString, QWidget*> controls = BuildControls(this, forms::DlgSetPositionLayout());
-  txtNewPosition = forms::ControlNamed<QLineEdit>(controls, "txtNewPosition");
-  OKButton = forms::ControlNamed<QPushButton>(controls, "OKButton");
-  CancelButton = forms::ControlNamed<QPushButton>(controls, "CancelButton");
+  txtNewPosition = forms::ControlNamed<QLineEdit>(controls, QStringLiteral("txtNewPosition"));
+  OKButton = forms::ControlNamed<QPushButton>(controls, QStringLiteral("OKButton"));
+  CancelButton = forms::ControlNamed<QPushButton>(controls, QStringLiteral("CancelButton"));
   // A dialog's push buttons would otherwise press on Enter while they have the focus,
   // and the first of them would become the default button when the dialog is shown.
   for (QPushButton* button : {OKButton, CancelButton}) {

@@ -23,14 +23,9 @@
 
 namespace {
 
-constexpr int kOriginMethods = 12;
+using forms::ControlNamed;
 
-template <typename Widget>
-Widget* Control(const QHash<QString, QWidget*>& controls, const QString& name) {
-  auto* control = qobject_cast<Widget*>(controls.value(name));
-  if (control == nullptr) throw std::logic_error("the window has no control " + name.toStdString());
-  return control;
-}
+constexpr int kOriginMethods = 12;
 
 QString Member(const char* name, int index) {
   return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
@@ -52,31 +47,33 @@ K400Control::K400Control(QWidget* parent) : QWidget(parent) {
                forms::TwipsToPixels(forms::kK400ControlHeightTwips));
 
   const QHash<QString, QWidget*> controls = BuildControls(this, forms::K400ControlLayout());
-  for (int i = 0; i < 6; ++i) optAxis[i] = Control<QPushButton>(controls, Member("optAxis", i));
-  for (int i = 0; i < 2; ++i) btnMove[i] = Control<QPushButton>(controls, Member("btnMove", i));
+  for (int i = 0; i < 6; ++i)
+    optAxis[i] = ControlNamed<QPushButton>(controls, Member("optAxis", i));
+  for (int i = 0; i < 2; ++i)
+    btnMove[i] = ControlNamed<QPushButton>(controls, Member("btnMove", i));
   for (int i = 0; i < 3; ++i) {
-    optMoveStyle[i] = Control<QRadioButton>(controls, Member("optMoveStyle", i));
+    optMoveStyle[i] = ControlNamed<QRadioButton>(controls, Member("optMoveStyle", i));
   }
-  btnClose = Control<QPushButton>(controls, QStringLiteral("btnClose"));
-  btnStop = Control<QPushButton>(controls, QStringLiteral("btnStop"));
-  btnSetPosition = Control<QPushButton>(controls, QStringLiteral("btnSetPosition"));
-  Frame2 = Control<QGroupBox>(controls, QStringLiteral("Frame2"));
-  Frame3 = Control<QGroupBox>(controls, QStringLiteral("Frame3"));
-  Label4 = Control<QLabel>(controls, QStringLiteral("Label4"));
-  Label5 = Control<QLabel>(controls, QStringLiteral("Label5"));
-  Label6 = Control<QLabel>(controls, QStringLiteral("Label6"));
-  Label8 = Control<QLabel>(controls, QStringLiteral("Label8"));
-  Label9 = Control<QLabel>(controls, QStringLiteral("Label9"));
-  Label10 = Control<QLabel>(controls, QStringLiteral("Label10"));
-  Label11 = Control<QLabel>(controls, QStringLiteral("Label11"));
-  Label12 = Control<QLabel>(controls, QStringLiteral("Label12"));
-  txtLSpeed = Control<QLineEdit>(controls, QStringLiteral("txtLSpeed"));
-  txtRate = Control<QLineEdit>(controls, QStringLiteral("txtRate"));
-  txtSpeed = Control<QLineEdit>(controls, QStringLiteral("txtSpeed"));
-  txtStep = Control<QLineEdit>(controls, QStringLiteral("txtStep"));
-  txtPosition = Control<QLineEdit>(controls, QStringLiteral("txtPosition"));
-  txtStatus = Control<QLineEdit>(controls, QStringLiteral("txtStatus"));
-  cmbOrg = Control<QComboBox>(controls, QStringLiteral("cmbOrg"));
+  btnClose = ControlNamed<QPushButton>(controls, QStringLiteral("btnClose"));
+  btnStop = ControlNamed<QPushButton>(controls, QStringLiteral("btnStop"));
+  btnSetPosition = ControlNamed<QPushButton>(controls, QStringLiteral("btnSetPosition"));
+  Frame2 = ControlNamed<QGroupBox>(controls, QStringLiteral("Frame2"));
+  Frame3 = ControlNamed<QGroupBox>(controls, QStringLiteral("Frame3"));
+  Label4 = ControlNamed<QLabel>(controls, QStringLiteral("Label4"));
+  Label5 = ControlNamed<QLabel>(controls, QStringLiteral("Label5"));
+  Label6 = ControlNamed<QLabel>(controls, QStringLiteral("Label6"));
+  Label8 = ControlNamed<QLabel>(controls, QStringLiteral("Label8"));
+  Label9 = ControlNamed<QLabel>(controls, QStringLiteral("Label9"));
+  Label10 = ControlNamed<QLabel>(controls, QStringLiteral("Label10"));
+  Label11 = ControlNamed<QLabel>(controls, QStringLiteral("Label11"));
+  Label12 = ControlNamed<QLabel>(controls, QStringLiteral("Label12"));
+  txtLSpeed = ControlNamed<QLineEdit>(controls, QStringLiteral("txtLSpeed"));
+  txtRate = ControlNamed<QLineEdit>(controls, QStringLiteral("txtRate"));
+  txtSpeed = ControlNamed<QLineEdit>(controls, QStringLiteral("txtSpeed"));
+  txtStep = ControlNamed<QLineEdit>(controls, QStringLiteral("txtStep"));
+  txtPosition = ControlNamed<QLineEdit>(controls, QStringLiteral("txtPosition"));
+  txtStatus = ControlNamed<QLineEdit>(controls, QStringLiteral("txtStatus"));
+  cmbOrg = ControlNamed<QComboBox>(controls, QStringLiteral("cmbOrg"));
 
   for (int k = 1; k <= kOriginMethods; ++k) cmbOrg->addItem(QStringLiteral("ORG %1").arg(k), k);
   cmbOrg->setCurrentIndex(-1);  // nothing chosen until the start-up chooses the first

@@ -38,8 +38,8 @@ class K400Control : public QWidget {
   // reason has been shown to the operator then. Call it before the window is shown.
   bool Startup();
 
-  // The panel's input check, forms::NumberCheck (number_check.h), for the handlers of
-  // this window and any other window that holds this one.
+  // The panel's input check, forms::NumberCheck (number_check.h), as this window's
+  // handlers call it; other windows call forms::NumberCheck itself.
   bool NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh);
 
  protected:

@@ -11,6 +11,7 @@
 
 #include "axis_commands.h"
 #include "k400control.h"
+#include "local_text.h"
 #include "message_boxes.h"
 #include "mouse_hold_watch.h"
 #include "number_reading.h"
@@ -62,9 +63,7 @@ constexpr int kPressRows = 3;    // the speed fields
 constexpr int kReleaseRows = 4;  // and the movement amount
 
 // The text of a box as a line carries it: unchanged, in the system's code page.
-std::string LineText(const QLineEdit* box) { return box->text().toLocal8Bit().toStdString(); }
-
-QString Line(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
+std::string LineText(const QLineEdit* box) { return forms::LocalBytes(box->text()); }
 
 }  // namespace
 
@@ -96,7 +95,7 @@ void K400Control::btnMove_MouseDown(int index) {
   if (!optMoveStyle[0]->isChecked()) return;
   if (!DriveFieldsPass(kPressRows)) return;
   const axis_commands::DriveTexts drive{LineText(txtLSpeed), LineText(txtRate), LineText(txtSpeed)};
-  SendCommand(Line(axis_commands::JogCommand(iAxis, drive, index)));
+  SendCommand(forms::LocalText(axis_commands::JogCommand(iAxis, drive, index)));
   Timer1->setInterval(kJogTickMs);
   Timer1->start();
   // The jog runs until the button comes up; should the button lose the mouse first, the
@@ -112,11 +111,13 @@ void K400Control::btnMove_MouseUp(int index) {
   if (!DriveFieldsPass(kReleaseRows)) return;
   const axis_commands::DriveTexts drive{LineText(txtLSpeed), LineText(txtRate), LineText(txtSpeed)};
   if (optMoveStyle[1]->isChecked()) {
-    SendCommand(Line(axis_commands::StepCommand(iAxis, drive, LineText(txtStep), index)));
+    SendCommand(
+        forms::LocalText(axis_commands::StepCommand(iAxis, drive, LineText(txtStep), index)));
   } else {
     // Back to back: nothing is read between or after the two lines.
-    SendCommand(Line(axis_commands::OriginMethodCommand(iAxis, cmbOrg->currentData().toInt())));
-    SendCommand(Line(axis_commands::OriginCommand(iAxis, drive)));
+    SendCommand(
+        forms::LocalText(axis_commands::OriginMethodCommand(iAxis, cmbOrg->currentData().toInt())));
+    SendCommand(forms::LocalText(axis_commands::OriginCommand(iAxis, drive)));
   }
   bBusy = true;
   SetControlsEnabled(false);
@@ -160,9 +161,7 @@ void K400Control::WaitMotionEnd() {
     if (SendCommand(QString::fromLatin1(axis_commands::kMotionQuery)) == 0) break;
     QString sReply;
     if (!ReceiveReply(sReply)) break;
-    const QByteArray bytes = sReply.toLocal8Bit();
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (number_reading::ParseNumber(text) == 0.0) break;
+    if (number_reading::ParseNumber(forms::LocalBytes(sReply)) == 0.0) break;
   }
   btnClose->setEnabled(true);
 }

@@ -1,14 +1,12 @@
 // K400Control: the position setting through its dialog, and the preset of the selected
 // axis.
-#include <QByteArray>
 #include <QString>
 #include <memory>
-#include <string>
-#include <string_view>
 
 #include "axis_commands.h"
 #include "dlg_set_position.h"
 #include "k400control.h"
+#include "local_text.h"
 #include "number_reading.h"
 
 void K400Control::btnSetPosition_Click() {
@@ -18,11 +16,10 @@ void K400Control::btnSetPosition_Click() {
   // closed it.
   dialog->exec();
   if (dialog->OK) {
-    const QByteArray text = dialog->NewPositionText().toLocal8Bit();
     // The check has kept the value far inside the 32-bit range; only a number written
     // with a negative exponent has a fraction to round.
-    const std::int32_t lPosition = number_reading::RoundToInt32(number_reading::ParseNumber(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+    const std::int32_t lPosition = number_reading::RoundToInt32(
+        number_reading::ParseNumber(forms::LocalBytes(dialog->NewPositionText())));
     SetPosition(lPosition);
     RefreshDisplay();
   }
@@ -30,5 +27,5 @@ void K400Control::btnSetPosition_Click() {
 }
 
 void K400Control::SetPosition(std::int32_t lPosition) {
-  SendCommand(QString::fromStdString(axis_commands::PositionPresetCommand(iAxis, lPosition)));
+  SendCommand(forms::LocalText(axis_commands::PositionPresetCommand(iAxis, lPosition)));
 }

@@ -1,18 +1,19 @@
 #include "number_check.h"
 
-#include <QByteArray>
 #include <QLineEdit>
 #include <QString>
+#include <string>
 #include <string_view>
 
+#include "local_text.h"
 #include "number_reading.h"
 
 namespace forms {
 
 bool NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh) {
   const QString text = ctlText->text();
-  const QByteArray bytes = text.toLocal8Bit();
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const std::string bytes = LocalBytes(text);
+  const std::string_view view(bytes);
   // All four are worked out every time; the bounds are compared as doubles, so a value
   // beyond the 32-bit range is simply out of bounds.
   const double value = number_reading::ParseNumber(view);

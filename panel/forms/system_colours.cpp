@@ -23,9 +23,4 @@ void SetBackColour(QWidget* control, SystemColour colour) {
   control->setPalette(palette);
 }
 
-QPalette DrawingPaletteOf(const QWidget* control) {
-  if (const auto* list = dynamic_cast<const DropDownList*>(control)) return list->FieldPalette();
-  return control->palette();
-}
-
 }  // namespace forms

@@ -3,7 +3,6 @@
 #define PANEL_FORMS_SYSTEM_COLOURS_H
 
 #include <QColor>
-#include <QPalette>
 
 class QWidget;
 
@@ -21,9 +20,6 @@ QColor ColourOf(SystemColour colour);
 // Sets the back colour of a text box (its palette's Base) or of a DropDownList (see
 // there) in every colour group.
 void SetBackColour(QWidget* control, SystemColour colour);
-
-// The palette the control's box is drawn with.
-QPalette DrawingPaletteOf(const QWidget* control);
 
 }  // namespace forms
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "drawing_palette.h"
 #include "grb_usb.h"
 #include "motion_rig.h"
 #include "qt_printers.h"
@@ -19,8 +20,8 @@
 namespace {
 
 using forms::ColourOf;
-using forms::DrawingPaletteOf;
 using forms::SystemColour;
+using forms_test::DrawingPaletteOf;
 using forms_test::Join;
 using forms_test::MotionRig;
 using forms_test::ProgramBox;

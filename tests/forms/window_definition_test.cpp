@@ -17,10 +17,10 @@
 #include <memory>
 #include <vector>
 
+#include "drawing_palette.h"
 #include "k400control.h"
 #include "qt_printers.h"
 #include "sim_process.h"
-#include "system_colours.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST_F(WindowDefinition, EveryControlHasItsKindCaptionPlaceAndLook) {
     if (expected.back != Back::kNone) {
       const QColor back = expected.back == Back::kButtonFace ? application.color(QPalette::Button)
                                                              : application.color(QPalette::Base);
-      const QPalette drawn = forms::DrawingPaletteOf(control);
+      const QPalette drawn = forms_test::DrawingPaletteOf(control);
       for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         EXPECT_EQ(drawn.color(group, QPalette::Base), back) << group;
       }

@@ -1,0 +1,19 @@
+// Text and the bytes that carry it on a line: the system's 8-bit code page.
+#ifndef PANEL_FORMS_LOCAL_TEXT_H
+#define PANEL_FORMS_LOCAL_TEXT_H
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+// The bytes of `text` in the system's code page.
+std::string LocalBytes(const QString& text);
+
+// `bytes` read as text in the system's code page.
+QString LocalText(std::string_view bytes);
+
+}  // namespace forms
+
+#endif
