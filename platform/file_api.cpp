@@ -17,10 +17,12 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "device_registry.h"
 #include "entry_at.h"
 #include "fault_injection.h"
+#include "unique_fd.h"
 #include "windows_api.h"
 
 namespace {
@@ -33,8 +35,8 @@ constexpr std::chrono::milliseconds kPresenceSlice{20};
 struct PipeHandle {
   static constexpr std::uint32_t kMagic = 0x50495045;  // "PIPE"
   std::uint32_t magic = kMagic;
-  int fifo = -1;
-  int presence = -1;
+  platform::UniqueFd fifo;
+  platform::UniqueFd presence;
 };
 
 PipeHandle* AsPipe(HANDLE handle) {
@@ -48,7 +50,7 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
-bool StillPresent(const PipeHandle& pipe) { return platform::PublisherHolds(pipe.presence); }
+bool StillPresent(const PipeHandle& pipe) { return platform::PublisherHolds(pipe.presence.Get()); }
 
 // Waits until the FIFO is ready for `events`, the device is gone or the deadline
 // passes. Returns the ready events, or 0 with the error set.
@@ -64,7 +66,7 @@ short WaitReady(const PipeHandle& pipe, short events, Clock::time_point deadline
       return 0;
     }
     const auto slice = std::min<Clock::duration>(deadline - now, kPresenceSlice);
-    pollfd entry{pipe.fifo, events, 0};
+    pollfd entry{pipe.fifo.Get(), events, 0};
     const int timeoutMs =
         static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count());
     const int ready = poll(&entry, 1, timeoutMs);
@@ -120,10 +122,9 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode
   // The publisher may have gone, and another made new pipes, while the FIFO was opened.
   if (!fifo || !platform::PublisherHolds(presence.Get())) return FailOpen(ERROR_FILE_NOT_FOUND);
 
-  auto* pipe = new (std::nothrow) PipeHandle;
+  auto* pipe =
+      new (std::nothrow) PipeHandle{PipeHandle::kMagic, std::move(fifo), std::move(presence)};
   if (pipe == nullptr) return FailOpen(ERROR_NOT_ENOUGH_MEMORY);
-  pipe->fifo = fifo.Release();
-  pipe->presence = presence.Release();
   return pipe;
 }
 
@@ -142,7 +143,7 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
     const short ready = WaitReady(*pipe, POLLIN, deadline);
     if (ready == 0) return FALSE;
     if ((ready & POLLIN) == 0) return Fail(ERROR_GEN_FAILURE);
-    const ssize_t got = read(pipe->fifo, lpBuffer, nNumberOfBytesToRead);
+    const ssize_t got = read(pipe->fifo.Get(), lpBuffer, nNumberOfBytesToRead);
     if (got > 0) {
       *lpNumberOfBytesRead = static_cast<DWORD>(got);
       return TRUE;
@@ -165,7 +166,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
   // Most writes find room at once; the wait is for a pipe that is full.
   DWORD moved = 0;
   while (moved < nNumberOfBytesToWrite) {
-    const ssize_t put = write(pipe->fifo, bytes + moved, nNumberOfBytesToWrite - moved);
+    const ssize_t put = write(pipe->fifo.Get(), bytes + moved, nNumberOfBytesToWrite - moved);
     if (put > 0) {
       moved += static_cast<DWORD>(put);
       *lpNumberOfBytesWritten = moved;
@@ -182,8 +183,8 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
 BOOL CloseHandle(HANDLE hObject) {
   PipeHandle* pipe = AsPipe(hObject);
   if (pipe == nullptr) return Fail(ERROR_INVALID_HANDLE);
-  const bool closed = close(pipe->fifo) == 0;
-  close(pipe->presence);
+  // The result of closing the pipe is the call's; the presence file goes with the handle.
+  const bool closed = close(pipe->fifo.Release()) == 0;
   pipe->magic = 0;
   delete pipe;
   if (!closed || PLATFORM_FAULT(kCloseHandle)) return Fail(ERROR_GEN_FAILURE);

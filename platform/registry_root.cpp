@@ -51,9 +51,4 @@ UniqueFd OpenTrustedRoot(const std::string& plainRoot) {
   return root;
 }
 
-bool IsTrustedRoot(const std::string& root) {
-  const std::optional<std::string> plain = PlainRoot(root);
-  return plain && OpenTrustedRoot(*plain);
-}
-
 }  // namespace platform

@@ -26,9 +26,6 @@ std::string Below(const std::string& directory, const std::string& name);
 // owned by this user that nobody else can write; else no descriptor.
 UniqueFd OpenTrustedRoot(const std::string& plainRoot);
 
-// True when `root`, however written, names a root that OpenTrustedRoot accepts.
-bool IsTrustedRoot(const std::string& root);
-
 }  // namespace platform
 
 #endif

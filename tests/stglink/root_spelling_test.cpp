@@ -7,12 +7,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "case_name.h"
 #include "device_registry.h"
 #include "publish_under.h"
+#include "registry_root.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
@@ -23,6 +25,13 @@ namespace {
 using stglink_test::PublishUnder;
 using stglink_test::ReadThroughLink;
 using stglink_test::WriteThroughLink;
+
+// Whether `root`, however written, names a root that the host trusts: written plainly,
+// then opened as a directory of this user's that nobody else can write.
+bool IsTrustedRoot(const std::string& root) {
+  const std::optional<std::string> plain = platform::PlainRoot(root);
+  return plain && platform::OpenTrustedRoot(*plain);
+}
 
 class RootSpellingTest : public testing::Test {
  protected:
@@ -49,7 +58,7 @@ TEST_P(RootSpellingTableTest, LinkIsRefusedAndTheDirectoryAcceptedHoweverWritten
   auto peer = PublishUnder(real, "K450_0001", root_);
 
   const std::string spelled = root_.File(GetParam().spelling);
-  EXPECT_EQ(platform::IsTrustedRoot(spelled), GetParam().accepted);
+  EXPECT_EQ(IsTrustedRoot(spelled), GetParam().accepted);
   setenv("STGLINK_DEVICE_ROOT", spelled.c_str(), 1);
   if (!GetParam().accepted) {
     EXPECT_EQ(USBDrv_Init(), 0) << "a device was listed from a root that is no directory";
