@@ -2,6 +2,7 @@
 // and answers the command lines that arrive on it until SIGINT or SIGTERM, misbehaving
 // as its --fault options ask.
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The device path is printed again each time a vanished device comes back; a starter
+  // that has stopped reading must not end the simulator then (its pipes are opened for
+  // reading and writing, so only standard output can lose its reader).
+  std::signal(SIGPIPE, SIG_IGN);
   const sim::StopSignals stop;
   if (!stop.Ok(error)) {
     std::cerr << "k450sim: " << error << "\n";

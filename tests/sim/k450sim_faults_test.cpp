@@ -164,6 +164,33 @@ TEST_F(K450SimFaults, VanishesMidMoveAndComesBackWithTheMoveRunOn) {
   EXPECT_NE(log.find("! fault: vanish: the device is published again"), std::string::npos);
 }
 
+// A device that comes back prints its path again; a starter that no longer reads it must
+// not end the simulator.
+TEST_F(K450SimFaults, ComesBackThoughNobodyReadsItsOutputAnyMore) {
+  Start({"--fault", "vanish=300,on=idn,times=1"});
+  sim_->CloseOutput();
+  ASSERT_TRUE(Send("*IDN?"));
+  EXPECT_FALSE(ReadOnce());
+  USBDrv_Close();
+  bool back = false;
+  const auto gone = steady_clock::now();
+  while (!back && steady_clock::now() - gone < test_support::kGenerousBound) {
+    back = USBDrv_Init() == 1;
+    if (!back) std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(back);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  ASSERT_TRUE(Send("*IDN?"));
+  std::string reply;
+  for (std::optional<std::string> part; reply.find('\r') == std::string::npos;) {
+    part = ReadOnce();
+    ASSERT_TRUE(part) << "the simulator ended: " << Log();
+    reply += *part;
+  }
+  EXPECT_EQ(reply, "VELTRA,K450,SIM,1.0\r");
+  EXPECT_EQ(waitpid(sim_->Pid(), nullptr, WNOHANG), 0) << "the simulator has ended";
+}
+
 TEST_F(K450SimFaults, AVanishedDeviceThatStaysAwayStillStopsOnASignal) {
   Start({"--fault", "vanish,on=idn"});
   const std::string path = sim_->DevicePath();

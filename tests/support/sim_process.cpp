@@ -61,6 +61,11 @@ bool SimProcess::Ready(std::chrono::seconds bound) {
   return false;
 }
 
+void SimProcess::CloseOutput() {
+  if (stdout_ >= 0) close(stdout_);
+  stdout_ = -1;
+}
+
 int SimProcess::Stop(int signal, std::chrono::seconds bound) {
   if (pid_ <= 0) return -1;
   kill(pid_, signal);

@@ -30,6 +30,10 @@ class SimProcess {
 
   pid_t Pid() const { return pid_; }
 
+  // Closes the test's end of the simulator's standard output, as a starter that has read
+  // the ready line and gone away.
+  void CloseOutput();
+
  private:
   pid_t pid_ = -1;
   int stdout_ = -1;
