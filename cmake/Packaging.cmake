@@ -25,6 +25,7 @@ set(CPACK_GENERATOR DEB)
 
 if(TARGET stglink_mingw32 AND TARGET stglink_mingw64)
   list(APPEND CPACK_GENERATOR ZIP)
+  set(CPACK_STGPANEL_WINDOWS ON)  # tells PackageContents.cmake that the ZIP has its files
   set(_windows_build ${CMAKE_BINARY_DIR}/windows)
   foreach(_bits 32 64)
     set(_arch x86)

@@ -19,6 +19,10 @@ if (($# < 2)); then
   exit 2
 fi
 target=$1 seconds=$2 workers=${3:-1}
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ && "$workers" =~ ^[1-9][0-9]*$ ]]; then
+  echo "$0: SECONDS and WORKERS are whole numbers from 1: $seconds, $workers" >&2
+  exit 2
+fi
 if ! grep -qx "$target" <<<"$targets"; then
   echo "$0: no fuzz target $target; targets:" $targets >&2
   exit 2

@@ -64,7 +64,7 @@ memory() { awk '/^VmHWM:/ { h = $2 } /^VmRSS:/ { r = $2 } END { print h, r }' "/
 # program's own heap stays level.
 heap() {
   if grep -q libasan "/proc/$1/maps" 2>/dev/null && command -v gdb >/dev/null; then
-    gdb -p "$1" -batch -ex 'print (unsigned long)__sanitizer_get_current_allocated_bytes()' \
+    timeout 30 gdb -p "$1" -batch -ex 'print (unsigned long)__sanitizer_get_current_allocated_bytes()' \
       2>/dev/null | awk '/^\$1 = / { printf "%d\n", $3 / 1024; found = 1 } END { if (!found) print "-" }'
   else
     echo -
@@ -154,9 +154,9 @@ round
 report "first round" $((SECONDS - began))
 while ((SECONDS < warm)); do round; done
 report "warmed up" $((SECONDS - began))
-panel_heap_start=$panel_heap sim_heap_start=$sim_heap
-read -r panel_start sim_start <<<"$(awk '/^VmRSS:/ { print $2 }' "/proc/$panel_pid/status" "/proc/$sim_pid/status" | tr '\n' ' ')"
-received_start=$(exchanges)
+# What the report has just read stands for the start and, later, for the end.
+panel_start=$panel_rss sim_start=$sim_rss panel_heap_start=$panel_heap sim_heap_start=$sim_heap
+received0=$received sent0=$sent
 next_sample=$((SECONDS + 60))
 while ((SECONDS < end)); do
   round
@@ -166,9 +166,7 @@ while ((SECONDS < end)); do
   fi
 done
 report end $((SECONDS - began))
-read -r panel_end sim_end <<<"$(awk '/^VmRSS:/ { print $2 }' "/proc/$panel_pid/status" "/proc/$sim_pid/status" | tr '\n' ' ')"
-read -r received sent <<<"$(exchanges)"
-read -r received0 sent0 <<<"$received_start"
+panel_end=$panel_rss sim_end=$sim_rss
 elapsed=$((SECONDS - began))
 awk -v R="$received" -v S="$sent" -v r=$((received - received0)) -v s=$((sent - sent0)) -v t="$elapsed" 'BEGIN {
   printf "exchanges: %d lines received and %d replies sent in %d s (%.0f lines a second); after the warm-up %d and %d\n", R, S, t, R / (t > 0 ? t : 1), r, s
