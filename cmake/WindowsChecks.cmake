@@ -2,8 +2,7 @@
 # the test programs cross-built for 32-bit and 64-bit Windows (mingw-w64 sub-builds of this
 # same source tree), the DLL's export table checked by a native reader, and the test programs
 # run against the DLL and k450sim.exe under 64-bit and 32-bit Wine.
-option(STGPANEL_WINDOWS_CHECKS "Cross-build STGLINK.DLL with mingw-w64 and check it under Wine" ON)
-if(NOT STGPANEL_WINDOWS_CHECKS)
+if(NOT STGPANEL_WINDOWS_CHECKS)  # the option is in the top CMakeLists.txt
   return()
 endif()
 
