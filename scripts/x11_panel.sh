@@ -69,6 +69,19 @@ await_logged() {
   fail "k450sim did not receive \"$line\"; its log ends: $(tail -n 20 "$work/sim.log")"
 }
 
+# received MARK LINE: how often LINE was received since MARK.
+received() { after "$1" | grep -cxF -- "< $2" || true; }
+
+# await_count MARK LINE COUNT SECONDS: waits until LINE was received COUNT times since MARK.
+await_count() {
+  local from=$1 line=$2 count=$3 tries=$(($4 * 10))
+  for (( ; tries > 0; tries--)); do
+    (($(received "$from" "$line") >= count)) && return 0
+    sleep 0.1
+  done
+  fail "k450sim did not receive \"$line\" $count times; its log ends: $(tail -n 20 "$work/sim.log")"
+}
+
 # await_end MARK SECONDS: waits until, after MARK, a motion query was answered 0 and the
 # refresh that ends the move has read the position.
 await_end() {

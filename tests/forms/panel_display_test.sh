@@ -18,9 +18,6 @@ trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
 # The axis button "U", in client pixels (its place in twips over 15).
 axis_u=(128 20)
 
-# received LINE: true when k450sim's log has LINE as received from the panel.
-received() { conversation | grep -xF -- "< $1" >/dev/null; }
-
 # answered LINE: true when k450sim's log has a reply right after receiving LINE.
 answered() {
   conversation | grep -A1 -xF -- "< $1" | tail -n +2 | grep "^> " >/dev/null
@@ -30,11 +27,7 @@ start_xvfb "$work"
 start_panel_with_sim "$panel" "$sim"
 
 click "${axis_u[@]}"
-for ((tries = 200; tries > 0; tries--)); do
-  received "Axis4:Position?" && break
-  sleep 0.1
-done
-received "Axis4:Position?" || fail "no position query for axis 4: $(cat "$work/sim.log")"
+await_logged 0 "Axis4:Position?" 20
 
 answered "Axis4:SB3?" || fail "k450sim answered no status query: $(cat "$work/sim.log")"
 # Exactly the refresh of an axis that is selectable and stopped, in order.

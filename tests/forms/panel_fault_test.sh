@@ -55,19 +55,6 @@ step_move() {
   click "${move_cw[@]}"
 }
 
-# received MARK LINE: how often LINE was received since MARK.
-received() { after "$1" | grep -cxF -- "< $2" || true; }
-
-# await_count MARK LINE COUNT SECONDS: waits until LINE was received COUNT times since MARK.
-await_count() {
-  local from=$1 line=$2 count=$3 tries=$(($4 * 10))
-  for (( ; tries > 0; tries--)); do
-    (($(received "$from" "$line") >= count)) && return 0
-    sleep 0.1
-  done
-  fail "k450sim did not receive \"$line\" $count times; its log ends: $(tail -n 20 "$work/sim.log")"
-}
-
 # check_bounded FROM TO: between log lines FROM and TO, where the panel talks without a
 # pause, no two lines it sent lie further apart than the bound of one exchange.
 check_bounded() {

@@ -104,7 +104,7 @@ release
 marked=$(mark)
 click "${axis_x[@]}"
 await_logged "$marked" "Axis1:SB3?" 10
-stops=$(after "$from" | grep -cxF '< Stop 0' || true)
+stops=$(received "$from" "Stop 0")
 ((stops == 1)) || fail "the jog that lost its window sent $stops stop commands: $(after "$from" | grep '^< ')"
 
 close_panel "$closer"

@@ -21,23 +21,11 @@ set_position=(396 132)
 new_position_box=(100 28) # in the dialog
 ok_button=(48 60)         # in the dialog
 
-# received_times LINE: how often k450sim received LINE.
-received_times() { conversation | grep -cxF -- "< $1" || true; }
-# wait_received LINE COUNT: waits until k450sim has received LINE COUNT times.
-wait_received() {
-  local tries
-  for ((tries = 200; tries > 0; tries--)); do
-    (($(received_times "$1") >= $2)) && return 0
-    sleep 0.1
-  done
-  fail "k450sim did not receive \"$1\" $2 times: $(cat "$work/sim.log")"
-}
-
 start_xvfb "$work"
 start_panel_with_sim "$panel" "$sim"
 
 click "${axis_w[@]}"
-wait_received "Axis6:Position?" 1
+await_count 0 "Axis6:Position?" 1 20
 
 click "${set_position[@]}"
 dialog=$(wait_for_window "Position setting" 20 "$panel_pid") ||
@@ -46,7 +34,7 @@ id=$dialog click "${new_position_box[@]}"
 xdotool key ctrl+a type -- -500
 id=$dialog click "${ok_button[@]}"
 
-wait_received "Axis6:Position?" 2
+await_count 0 "Axis6:Position?" 2 20
 for ((tries = 100; tries > 0; tries--)); do
   xwininfo -id "$dialog" 2>/dev/null | grep -q 'Map State: IsViewable' || break
   sleep 0.1
