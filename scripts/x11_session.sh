@@ -22,15 +22,19 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$dir/display")"
 }
 
-# wait_for_line FILE SECONDS [PID]: waits until FILE holds a whole line (while PID runs).
-wait_for_line() {
-  local file=$1 tries=$(($2 * 10)) pid=${3:-}
-  until [[ -f "$file" ]] && (($(wc -l <"$file") >= 1)); do
+# wait_for_lines FILE COUNT SECONDS [PID]: waits until FILE holds COUNT whole lines (while
+# PID runs).
+wait_for_lines() {
+  local file=$1 count=$2 tries=$(($3 * 10)) pid=${4:-}
+  until [[ -f "$file" ]] && (($(wc -l <"$file") >= count)); do
     ((tries-- > 0)) || return 1
     [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
 }
+
+# wait_for_line FILE SECONDS [PID]: waits until FILE holds a whole line (while PID runs).
+wait_for_line() { wait_for_lines "$1" 1 "$2" "${3:-}"; }
 
 # wait_for_window NAME SECONDS PID: waits until a viewable window of that name exists,
 # while PID runs; prints its id.
@@ -79,13 +83,21 @@ stop() {
 # $work/root (its log in $work/sim.log), then the panel against it on the display; sets
 # sim_pid, panel_pid and id, the main window.
 start_panel_with_sim() {
-  local panel=$1 sim=$2
-  shift 2
+  local panel=$1
+  shift
+  start_sim "$@"
+  start_panel "$panel"
+}
+
+# start_sim SIM [SIM OPTION]...: k450sim on the private device root $work/root (its log in
+# $work/sim.log), ready; sets sim_pid.
+start_sim() {
+  local sim=$1
+  shift
   export STGLINK_DEVICE_ROOT="$work/root"
   "$sim" --log "$work/sim.log" "$@" >"$work/sim.out" 2>"$work/sim.err" &
   sim_pid=$!
   wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
-  start_panel "$panel"
 }
 
 # start_panel PANEL: the panel against the simulator that runs already, on the display;

@@ -84,15 +84,6 @@ stop_stops() {
   await_text "${status_box[@]}" "Stop" 10
 }
 
-# wait_for_lines FILE COUNT SECONDS: waits until FILE holds COUNT lines.
-wait_for_lines() {
-  local tries=$(($3 * 10))
-  until [[ -f "$1" ]] && (($(wc -l <"$1") >= $2)); do
-    ((tries-- > 0)) || return 1
-    sleep 0.1
-  done
-}
-
 # quiet MARK LINE SECONDS: LINE is not received for that long after MARK.
 quiet() {
   sleep "$3"
@@ -352,10 +343,7 @@ esac
 
 start_xvfb "$work"
 if [[ $case == identity ]]; then
-  export STGLINK_DEVICE_ROOT="$work/root"
-  "$sim" --log "$work/sim.log" "${faults[@]}" >"$work/sim.out" 2>"$work/sim.err" &
-  sim_pid=$!
-  wait_for_line "$work/sim.out" 20 || fail "k450sim was not ready: $(cat "$work/sim.err")"
+  start_sim "$sim" "${faults[@]}"
   case_identity
   exit 0
 fi
