@@ -85,40 +85,34 @@ set(_wine_suites
   "conversation|Conversation.*:*/ConversationIdentity.*:*/ConversationState.*"
   "controller_end|ControllerEnd.*"
   "motion|Motion.*")
+# add_wine_test(NAME BITS EXPECT PROGRAM [FILE]... [-- ARG]...): PROGRAM, with the FILEs
+# beside it, run under BITS-bit Wine in the shared prefix; it passes when a line of its
+# output matches EXPECT.
+function(add_wine_test name bits expect)
+  add_test(NAME ${name}
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   --loader ${STGPANEL_WINE${bits}} --install ${_wine${bits}_package}
+                   --prefix ${_wine_prefix} --work ${_windows_dir}/runs/${name}
+                   --expect "${expect}" ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
+endfunction()
+
 foreach(_bits 64 32)
   set(_bin ${_mingw${_bits}_dir}/bin)
   foreach(_suite IN LISTS _wine_suites)
     string(REPLACE "|" ";" _parts "${_suite}")
     list(GET _parts 0 _name)
     list(GET _parts 1 _filter)
-    add_test(NAME wine${_bits}_${_name}
-             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
-                     --loader ${STGPANEL_WINE${_bits}} --install ${_wine${_bits}_package}
-                     --prefix ${_wine_prefix} --work ${_windows_dir}/runs/wine${_bits}_${_name}
-                     --expect "^\\[  PASSED  \\] [1-9]"
-                     ${_bin}/stglink_wine_tests.exe ${_bin}/STGLINK.DLL ${_bin}/k450sim.exe
-                     -- --gtest_filter=${_filter})
-    set_tests_properties(wine${_bits}_${_name} PROPERTIES
-      FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
+    add_wine_test(wine${_bits}_${_name} ${_bits} "^\\[  PASSED  \\] [1-9]"
+                  ${_bin}/stglink_wine_tests.exe ${_bin}/STGLINK.DLL ${_bin}/k450sim.exe
+                  -- --gtest_filter=${_filter})
   endforeach()
-  add_test(NAME wine${_bits}_import_library
-           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
-                   --loader ${STGPANEL_WINE${_bits}} --install ${_wine${_bits}_package}
-                   --prefix ${_wine_prefix} --work ${_windows_dir}/runs/wine${_bits}_import_library
-                   --expect "^stglink_import_check: every call"
-                   ${_bin}/stglink_import_check.exe ${_bin}/STGLINK.DLL)
-  set_tests_properties(wine${_bits}_import_library PROPERTIES
-    FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
+  add_wine_test(wine${_bits}_import_library ${_bits} "^stglink_import_check: every call"
+                ${_bin}/stglink_import_check.exe ${_bin}/STGLINK.DLL)
 endforeach()
 
 # The benchmark under Wine only has to run here (a few round trips); its figures come from a
 # run by hand (README).
-add_test(NAME wine64_bench_runs
-         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
-                 --loader ${STGPANEL_WINE64} --install ${_wine64_package}
-                 --prefix ${_wine_prefix} --work ${_windows_dir}/runs/wine64_bench_runs
-                 --expect "^ratio "
-                 ${_mingw64_dir}/bin/bench_wine_roundtrip.exe ${_mingw64_dir}/bin/STGLINK.DLL
-                 ${_mingw64_dir}/bin/k450sim.exe -- --repetitions 2 --iterations 20)
-set_tests_properties(wine64_bench_runs PROPERTIES
-  FIXTURES_REQUIRED wine_prefix TIMEOUT 300 LABELS wine)
+add_wine_test(wine64_bench_runs 64 "^ratio "
+              ${_mingw64_dir}/bin/bench_wine_roundtrip.exe ${_mingw64_dir}/bin/STGLINK.DLL
+              ${_mingw64_dir}/bin/k450sim.exe -- --repetitions 2 --iterations 20)
