@@ -12,8 +12,9 @@
 //   its whole counts by strtoll; so a value that the panel's check lets through in a
 //   field's bounds reaches the axis with the value the panel saw;
 // - ReadTypedNumber, on the line and on every value, gives a value only for a text the
-//   panel calls one number, and then ParseNumber's value; and it gives one for every such
-//   text whose value is not too large or too small for a double.
+//   panel calls one number, and then ParseNumber's value (one too small for a double is 0
+//   with its sign, as the panel reads it); and it gives one for every such text whose value
+//   is not too large for a double.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,13 +61,6 @@ std::optional<double> PanelNumber(const std::string& text) {
   return number_reading::ParseNumber(text);
 }
 
-// A zero written as one: no digit other than 0 before the exponent. (A text such as
-// 1e-400 is no whole number, though a double reads it as 0.)
-bool WrittenAsZero(const std::string& text) {
-  const std::string mantissa = text.substr(0, text.find_first_of("Ee"));
-  return mantissa.find_first_of("123456789") == std::string::npos;
-}
-
 std::optional<sim::AxisCommand> ExpectedCommand(const sim::Clause& clause) {
   using sim::Register;
   const std::string& keyword = clause.keyword;
@@ -85,8 +79,7 @@ std::optional<sim::AxisCommand> ExpectedCommand(const sim::Clause& clause) {
   if (keyword == "LSpeed0" && within(1, 9999)) return sim::SetInitialSpeed{*number};
   if (keyword == "Rate0" && within(1, 9999)) return sim::SetRate{*number};
   if (keyword == "FSpeed0" && within(1, 999999)) return sim::SetDrivingSpeed{*number};
-  if (keyword == "Pulse" && within(0, 99999999) && std::trunc(*number) == *number &&
-      (*number != 0 || WrittenAsZero(value))) {
+  if (keyword == "Pulse" && within(0, 99999999) && std::trunc(*number) == *number) {
     return sim::SetPulses{static_cast<std::int64_t>(*number)};
   }
   if (keyword == "GO" || keyword == "Go") {
@@ -113,7 +106,7 @@ void CheckTypedNumber(const std::string& text) {
                    (panel ? ", the panel reads " + std::to_string(*panel)
                           : ", which the panel does not read as one number"));
     }
-  } else if (panel && std::fabs(*panel) >= 1e-300 && std::fabs(*panel) <= 1e300) {
+  } else if (panel && std::fabs(*panel) <= 1e300) {
     fuzz::Broken("ReadTypedNumber(" + fuzz::Shown(text) + ") reads nothing, the panel reads " +
                  std::to_string(*panel));
   }

@@ -108,12 +108,9 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
   }
   if (i != text.size()) return std::nullopt;
   if (text.front() == '+') text.remove_prefix(1);  // from_chars takes a minus sign, not a plus
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  // Out of a double's range (either way) lies beyond every range that a keyword takes.
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  // A number too large for a double lies beyond every range that a keyword takes; one too
+  // small is 0, as the panel's check saw it.
+  return ReadDouble(text, std::chars_format::general);
 }
 
 std::optional<AxisCommand> DecodeClause(const Clause& clause, std::string& why) {

@@ -120,13 +120,8 @@ struct AxisOptions {
 };
 
 std::optional<double> ReadMilliseconds(std::string_view text) {
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  if (!(value >= 0 && value <= 60000)) return std::nullopt;
+  const std::optional<double> value = ReadDouble(text, std::chars_format::fixed);
+  if (!value || !(*value >= 0 && *value <= 60000)) return std::nullopt;
   return value;
 }
 

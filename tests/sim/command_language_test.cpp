@@ -2,6 +2,8 @@
 // its fields as an operator may type them, and the lines the controller must refuse.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -167,6 +169,58 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"Garbage", "Axis1:\x80\xff"}),
     test_support::CaseName());
 
+// Numbers beyond a double's range either way. One too small reads as 0, as the panel's check
+// of a field saw it (a typed 1e-400 passes as 0 pulses); one too large lies beyond every
+// range. The preset count is plain decimal, as the panel writes it afresh, so no exponent
+// ever reaches it.
+struct BeyondDoubleCase {
+  const char* name;
+  std::string text;
+  std::optional<Commands> commands;  // nothing: refused
+};
+
+void PrintTo(const BeyondDoubleCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadsNumberBeyondADouble : public testing::TestWithParam<BeyondDoubleCase> {};
+
+TEST_P(ReadsNumberBeyondADouble, AsThePanelSawIt) {
+  const Reading reading = Read(GetParam().text);
+  EXPECT_EQ(reading.commands, GetParam().commands) << reading.why;
+  EXPECT_EQ(reading.why.empty(), GetParam().commands.has_value()) << reading.why;
+}
+
+const std::string kTooSmall = "0." + std::string(400, '0') + "1";
+const std::string kTooLarge = "1" + std::string(400, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ReadsNumberBeyondADouble,
+    testing::Values(
+        BeyondDoubleCase{"PulseTooSmall", "Axis1:Pulse 1e-400", Commands{SetPulses{0}}},
+        BeyondDoubleCase{"PulseTooSmallNegative", "Axis1:Pulse -1e-400", Commands{SetPulses{0}}},
+        BeyondDoubleCase{"PulseTooSmallWithPlusAndBlanks", "Axis1:Pulse  +1E-400 ",
+                         Commands{SetPulses{0}}},
+        BeyondDoubleCase{"PulseTooSmallByItsZeros", "Axis1:Pulse " + kTooSmall,
+                         Commands{SetPulses{0}}},
+        BeyondDoubleCase{"PulseTooSmallByAHugeExponent", "Axis1:Pulse 5e-99999999999999999999",
+                         Commands{SetPulses{0}}},
+        BeyondDoubleCase{
+            "StepWithTooSmallPulse",
+            "Axis2:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 1e-400:Go CW",
+            Then(kProfile, {SetPulses{0}, StartMove{Move::kCw}})},
+        BeyondDoubleCase{"PulseSmallestDoubleIsNoWholeNumber", "Axis1:Pulse 4.9e-324",
+                         std::nullopt},
+        BeyondDoubleCase{"InitialSpeedTooSmallIsBelowOne", "Axis1:LSpeed0 1e-400", std::nullopt},
+        BeyondDoubleCase{"RateTooSmallIsBelowOne", "Axis1:Rate0 -1e-400", std::nullopt},
+        BeyondDoubleCase{"PresetTooSmallIsNoPlainDecimal", "Axis1:Position 1e-400", std::nullopt},
+        BeyondDoubleCase{"PulseTooLarge", "Axis1:Pulse 1e400", std::nullopt},
+        BeyondDoubleCase{"PulseTooLargeByItsDigits", "Axis1:Pulse " + kTooLarge, std::nullopt},
+        BeyondDoubleCase{"PulseTooLargeNegative", "Axis1:Pulse -1e400", std::nullopt},
+        BeyondDoubleCase{"PulseTooLargeFromFewDigits", "Axis1:Pulse 0.001e99999999999999999999",
+                         std::nullopt},
+        BeyondDoubleCase{"DrivingSpeedTooLarge", "Axis1:FSpeed0 1.5e309", std::nullopt},
+        BeyondDoubleCase{"PresetTooLarge", "Axis1:Position 99999999999999999999", std::nullopt}),
+    test_support::CaseName());
+
 struct NumberCase {
   const char* name;
   const char* text;
@@ -178,7 +232,11 @@ void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 class ReadsTypedNumber : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(ReadsTypedNumber, AsAnOperatorTypesIt) {
-  EXPECT_EQ(ReadTypedNumber(GetParam().text), GetParam().value);
+  const std::optional<double> read = ReadTypedNumber(GetParam().text);
+  EXPECT_EQ(read, GetParam().value);
+  if (read && GetParam().value) {
+    EXPECT_EQ(std::signbit(*read), std::signbit(*GetParam().value));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"ExponentD", "1d3", std::nullopt}, NumberCase{"Letters", "12ab", std::nullopt},
         NumberCase{"Comma", "1,5", std::nullopt}, NumberCase{"Nan", "nan", std::nullopt},
         NumberCase{"PlusMinus", "+-5", std::nullopt}, NumberCase{"MinusPlus", "-+5", std::nullopt},
-        NumberCase{"PlusPlus", "++5", std::nullopt}, NumberCase{"PlusOnly", "+", std::nullopt}),
+        NumberCase{"PlusPlus", "++5", std::nullopt}, NumberCase{"PlusOnly", "+", std::nullopt},
+        NumberCase{"TooSmall", "1e-400", 0.0}, NumberCase{"TooSmallNegative", "-1e-400", -0.0},
+        NumberCase{"TooSmallWithPlus", "+1e-400", 0.0},
+        NumberCase{"TooSmallWithPointAndZeros", "-000.00025e-397", -0.0},
+        NumberCase{"Subnormal", "5e-324", 5e-324}, NumberCase{"TooLarge", "1e400", std::nullopt},
+        NumberCase{"TooLargeNegative", "-1e400", std::nullopt},
+        NumberCase{"TooLargeByItsDigitsAfterZeros", "000.5e310", std::nullopt}),
     test_support::CaseName());
 
 }  // namespace

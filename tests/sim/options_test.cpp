@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -160,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"SoftLimitStateAndValue",
                   {"--state", "1:cw-soft-limit", "--soft-limits", "1:-5,5"}},
         WrongCase{"SoftLimitStateCrossingTheOther",
-                  {"--position", "1:-9", "--state", "1:cw-soft-limit", "--soft-limits", "1:-5,"}}),
+                  {"--position", "1:-9", "--state", "1:cw-soft-limit", "--soft-limits", "1:-5,"}},
+        WrongCase{"ReplyDelayTooLargeForADouble", {"--reply-delay", "1" + std::string(400, '0')}},
+        WrongCase{"ReplyDelayNegative", {"--reply-delay", "-1"}}),
     test_support::CaseName());
 
 TEST(Options, HelpAndTheThreeTexts) {
@@ -174,5 +177,32 @@ TEST(Options, HelpAndTheThreeTexts) {
   EXPECT_EQ(options.identity, "ACME,X1");
   EXPECT_EQ(options.logPath, "f");
 }
+
+struct ReplyDelayCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::chrono::nanoseconds replyDelay;
+};
+
+void PrintTo(const ReplyDelayCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadsReplyDelay : public testing::TestWithParam<ReplyDelayCase> {};
+
+TEST_P(ReadsReplyDelay, InMilliseconds) {
+  sim::Options options;
+  std::string error;
+  ASSERT_EQ(sim::ParseOptions(GetParam().args, options, error), OptionsResult::kRun) << error;
+  EXPECT_EQ(options.replyDelay, GetParam().replyDelay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReadsReplyDelay,
+    testing::Values(ReplyDelayCase{"Default", {}, std::chrono::milliseconds(1)},
+                    ReplyDelayCase{
+                        "Fraction", {"--reply-delay", "0.25"}, std::chrono::microseconds(250)},
+                    ReplyDelayCase{"TooSmallForADoubleIsNone",
+                                   {"--reply-delay", "0." + std::string(400, '0') + "1"},
+                                   std::chrono::nanoseconds(0)}),
+    test_support::CaseName());
 
 }  // namespace
