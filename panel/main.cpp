@@ -4,6 +4,7 @@
 #include "k400control.h"
 #include "message_boxes.h"
 #include "program.h"
+#include "session_end_watch.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
   K400Control window;
   // A start-up that fails has told the operator why; the window is never shown then.
   if (!window.Startup()) return forms::kStartupFailedExitStatus;
+  // From here on a logout, a shutdown or a termination signal stops the axes and closes
+  // the connection before the program ends, as closing the window does.
+  forms::SessionEndWatch sessionEnd([&window] { window.EndSession(); });
   window.show();
   return QApplication::exec();
 }

@@ -129,25 +129,8 @@ bool K400Control::eventFilter(QObject* watched, QEvent* event) {
   for (int index = 0; index < 2; ++index) {
     // A disabled button takes no mouse events, as the platform's own buttons do not: so
     // no second move starts from the buttons that a move has locked.
-    if (watched != btnMove[index] || !btnMove[index]->isEnabled()) continue;
-    // Every mouse button acts alike; the press and the release come from the platform's
-    // mouse events alone (the button's own click, from the keyboard too, does nothing).
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:  // the second press of a double click
-        bJogReleaseStoodIn = false;
-        btnMove_MouseDown(index);
-        break;
-      case QEvent::MouseButtonRelease:
-        jogHold->End();
-        if (bJogReleaseStoodIn) {
-          bJogReleaseStoodIn = false;  // the jog of this press has ended already
-          break;
-        }
-        btnMove_MouseUp(index);
-        break;
-      default:
-        break;
+    if (watched == btnMove[index] && btnMove[index]->isEnabled()) {
+      return MoveButtonEvent(index, event);
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -42,6 +42,12 @@ class K400Control : public QWidget {
   // handlers call it; other windows call forms::NumberCheck itself.
   bool NumberCheck(QLineEdit* ctlText, std::int32_t lLow, std::int32_t lHigh);
 
+  // The operator's session is ending (a termination signal, a logout or shutdown): what
+  // moves is stopped, and the window closes as its close request does when nothing moves;
+  // during the wait for the end of a step or origin move it closes once that wait has
+  // returned. Does nothing once the window has closed.
+  void EndSession();
+
  protected:
   // The unload event: refused while a move is being waited for; otherwise closes the
   // driver connection and lets the window close.
@@ -91,6 +97,13 @@ class K400Control : public QWidget {
   bool DriveFieldsPass(int iRows);
   // A jog whose button has lost the mouse ends as its release would end it.
   void JogHoldLost();
+  // The mouse events of move button `index`, routed to its press and release handlers.
+  // True when the event is taken from the button.
+  bool MoveButtonEvent(int index, const QEvent* event);
+  // The keyboard focus while the motion controls are locked: a locked control gives it up
+  // (without passing it on), and it comes back to the move button once they unlock.
+  void ParkFocus();
+  void RestoreFocus(int index);
 
   void ConnectHandlers();
 
@@ -131,6 +144,13 @@ class K400Control : public QWidget {
   // has ended a jog in the button's stead, the release of that press is not handled again.
   forms::MouseHoldWatch* jogHold = nullptr;
   bool bJogReleaseStoodIn = false;
+  // A press refused for a bad field; its message box has taken the press's release.
+  bool bPressRefused = false;
+  // The release handler is in the steps of a step or origin move (its wait and what
+  // follows it).
+  bool bMoving = false;
+  // The session is ending; the window closes as soon as nothing holds it.
+  bool bEnding = false;
 };
 
 #endif

@@ -2,11 +2,14 @@
 // STOP and Close.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "axis_commands.h"
@@ -90,10 +93,37 @@ bool K400Control::DriveFieldsPass(int iRows) {
   return true;
 }
 
+bool K400Control::MoveButtonEvent(int index, const QEvent* event) {
+  // Every mouse button acts alike; the press and the release come from the platform's
+  // mouse events alone (the button's own click, from the keyboard too, does nothing).
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // the second press of a double click
+      bJogReleaseStoodIn = false;
+      bPressRefused = false;
+      btnMove_MouseDown(index);
+      // The message of a refused press has taken the mouse, and with it the release of
+      // this press: the button does not get the press, so it is not drawn held down.
+      return bPressRefused;
+    case QEvent::MouseButtonRelease:
+      if (bJogReleaseStoodIn) {
+        bJogReleaseStoodIn = false;  // the jog of this press has ended already
+        return false;
+      }
+      btnMove_MouseUp(index);
+      return false;
+    default:
+      return false;
+  }
+}
+
 void K400Control::btnMove_MouseDown(int index) {
   bStopRequest = false;
   if (!optMoveStyle[0]->isChecked()) return;
-  if (!DriveFieldsPass(kPressRows)) return;
+  if (!DriveFieldsPass(kPressRows)) {
+    bPressRefused = true;
+    return;
+  }
   const axis_commands::DriveTexts drive{LineText(txtLSpeed), LineText(txtRate), LineText(txtSpeed)};
   SendCommand(forms::LocalText(axis_commands::JogCommand(iAxis, drive, index)));
   Timer1->setInterval(kJogTickMs);
@@ -104,7 +134,9 @@ void K400Control::btnMove_MouseDown(int index) {
 }
 
 void K400Control::btnMove_MouseUp(int index) {
-  if (optMoveStyle[0]->isChecked()) {
+  // The release of a press that started a jog ends that jog, whatever style the keyboard
+  // may have chosen during the hold: a jog never runs on after its button has come up.
+  if (jogHold->Watching() || optMoveStyle[0]->isChecked()) {
     btnStop_Click();
     return;
   }
@@ -119,15 +151,20 @@ void K400Control::btnMove_MouseUp(int index) {
         forms::LocalText(axis_commands::OriginMethodCommand(iAxis, cmbOrg->currentData().toInt())));
     SendCommand(forms::LocalText(axis_commands::OriginCommand(iAxis, drive)));
   }
+  bMoving = true;
   bBusy = true;
+  ParkFocus();
   SetControlsEnabled(false);
   Timer1->setInterval(kMoveTickMs);
   Timer1->start();
   WaitMotionEnd();
   bBusy = false;
   SetControlsEnabled(true);
+  RestoreFocus(index);
   Timer1->stop();
   RefreshDisplay();
+  bMoving = false;
+  if (bEnding) close();  // the session ended during the wait
 }
 
 void K400Control::btnStop_Click() {
@@ -142,6 +179,16 @@ void K400Control::btnStop_Click() {
 void K400Control::btnClose_Click() {
   btnStop_Click();
   close();  // the unload handling: STOP has cleared bBusy, so it closes
+}
+
+void K400Control::EndSession() {
+  if (bEnding || !isVisible()) return;
+  bEnding = true;
+  // STOP first, in every state: a jog, a step or origin move and an idle axis alike.
+  btnStop_Click();
+  // STOP has ended the wait of a move; its release handler closes the window once the
+  // wait has returned to it.
+  if (!bMoving) close();
 }
 
 void K400Control::JogHoldLost() {
@@ -164,6 +211,27 @@ void K400Control::WaitMotionEnd() {
     if (number_reading::ParseNumber(forms::LocalBytes(sReply)) == 0.0) break;
   }
   btnClose->setEnabled(true);
+}
+
+void K400Control::ParkFocus() {
+  // Disabling the control that has the focus would pass it on to the next one in tab
+  // order, and a text box that gets it so selects its whole text: the operator's next
+  // key would replace a drive field unseen. The platform leaves the focus on the
+  // disabled control, where keys do nothing; here it goes nowhere until the unlock.
+  QWidget* focus = focusWidget();
+  if (focus == nullptr) return;
+  QWidget* const lockable[] = {optMoveStyle[0], optMoveStyle[1], optMoveStyle[2], txtStep,
+                               btnMove[0],      btnMove[1],      btnSetPosition,  cmbOrg};
+  if (std::find(std::begin(lockable), std::end(lockable), focus) != std::end(lockable)) {
+    focus->clearFocus();
+  }
+}
+
+void K400Control::RestoreFocus(int index) {
+  // Back to the button that started the move, unless the operator has put the focus
+  // somewhere during the wait (into a speed field, say), where it stays. In a window
+  // that is not active this is where the focus goes once it is.
+  if (focusWidget() == nullptr) btnMove[index]->setFocus(Qt::OtherFocusReason);
 }
 
 void K400Control::SetControlsEnabled(bool bEnabled) {

@@ -58,6 +58,19 @@ TEST_F(MotionRig, EachPressOfADoubleClickStartsAJog) {
   EXPECT_EQ(NewLines(), Join(once, once));
 }
 
+// A press refused for a bad field: its message took the release, and the button is not
+// left drawn held down.
+TEST_F(MotionRig, ARefusedPressLeavesTheButtonUp) {
+  Start();
+  ChooseStyle(0);
+  Box("txtSpeed")->setText(QStringLiteral("0"));
+  Press(Move(0));
+  ASSERT_EQ(answerer_.Boxes().size(), 1u);
+  EXPECT_FALSE(Move(0)->isDown());
+  QTest::mouseRelease(Move(0), Qt::LeftButton);
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+}
+
 // --- The keyboard -----------------------------------------------------------------------
 
 struct KeyCase {
@@ -92,6 +105,48 @@ TEST_P(MoveKeys, AKeyOnAMoveButtonSendsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MoveKeys, testing::ValuesIn(kKeys), test_support::CaseName());
+
+// --- A style chosen from the keyboard while a jog is held ------------------------------
+
+struct HeldStyleCase {
+  const char* name;
+  int downs;  // presses of the Down key in the style group
+  int style;  // the style selected then
+};
+
+void PrintTo(const HeldStyleCase& c, std::ostream* out) { *out << c.name; }
+
+const HeldStyleCase kHeldStyles[] = {{"Step", 1, 1}, {"Origin", 2, 2}};
+
+class StyleDuringHold : public MotionRig, public testing::WithParamInterface<HeldStyleCase> {};
+
+// The release of the press that started the jog ends it with STOP and starts nothing else,
+// whichever style is selected by then.
+TEST_P(StyleDuringHold, TheReleaseStillStopsTheJogAndStartsNoMove) {
+  const HeldStyleCase& c = GetParam();
+  Start({ForLine("MotionAll?", {ReplyLine("0")})});
+  ChooseStyle(0);
+  Press(Move(0));
+  ASSERT_EQ(NewLines(), std::vector<std::string>{kJogCW});
+
+  // The operator tabs into the style group, and the arrow keys choose another style.
+  Style(0)->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < c.downs; ++i) QTest::keyClick(window_.windowHandle(), Qt::Key_Down);
+  ASSERT_TRUE(Style(c.style)->isChecked());
+  ASSERT_EQ(NewLines(), kNothing);
+  const std::vector<bool> enabled = LockableEnabled();
+
+  Release(Move(0));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_FALSE(Timer()->isActive());
+  EXPECT_FALSE(probe_.bBusy());
+  EXPECT_TRUE(Find("btnClose")->isEnabled());
+  EXPECT_EQ(LockableEnabled(), enabled) << "nothing was locked";
+  EXPECT_TRUE(answerer_.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, StyleDuringHold, testing::ValuesIn(kHeldStyles),
+                         test_support::CaseName());
 
 // --- A jog whose button loses the mouse -------------------------------------------------
 
