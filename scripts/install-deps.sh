@@ -13,6 +13,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest  # the Windows programs
   wine wine64 wine32:i386                   # running them under 64-bit and 32-bit Wine
   dpkg-dev                                  # the Debian package (cpack)
+  patch xz-utils perl debian-archive-keyring  # the Qt kit for STGPANEL.EXE (scripts/build-qt-kit.sh)
   libx11-dev xvfb xauth x11-utils imagemagick  # a real window on a virtual display
   xdotool xclip                             # the operator's clicks and copies there
   gdb                                       # the soak's reading of the sanitizer's heap count
