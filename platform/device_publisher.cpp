@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "device_registry.h"
+#include "host_session.h"
 
 namespace platform {
 namespace {
@@ -106,6 +107,7 @@ UniqueFd MakePresenceAt(int device, const std::string& path, std::string& error)
 void RemoveDeviceFiles(int device) {
   unlinkat(device, kHostToDevicePipe, 0);
   unlinkat(device, kDeviceToHostPipe, 0);
+  unlinkat(device, kSessionFile, 0);
   unlinkat(device, kPresenceFile, 0);
 }
 
@@ -159,32 +161,72 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
   UniqueFd device = ClaimDeviceDirectory(classDirectory.Get(), name, path, error);
   if (!device) return nullptr;
 
-  // The pipes first: a host that sees the new presence file finds the new pipes beside it.
+  // The pipes and the session file first: a host that sees the new presence file finds
+  // them beside it.
   UniqueFd command = MakeFifoAt(device.Get(), kHostToDevicePipe, path, error);
   UniqueFd reply;
+  UniqueFd session;
   UniqueFd presence;
   if (command) reply = MakeFifoAt(device.Get(), kDeviceToHostPipe, path, error);
-  if (reply) presence = MakePresenceAt(device.Get(), path, error);
+  if (reply) {
+    session = MakeSessionFileAt(device.Get());
+    if (!session) error = Reason("cannot create", path + "/" + kSessionFile);
+  }
+  if (session) presence = MakePresenceAt(device.Get(), path, error);
   if (!presence) {
     RemoveDeviceFiles(device.Get());
     unlinkat(classDirectory.Get(), name.c_str(), AT_REMOVEDIR);
     return nullptr;
   }
-  return std::unique_ptr<PublishedDevice>(
-      new PublishedDevice(path, std::move(classDirectory), name, std::move(device),
-                          std::move(presence), std::move(command), std::move(reply)));
+  return std::unique_ptr<PublishedDevice>(new PublishedDevice(
+      path, std::move(classDirectory), name, std::move(device), std::move(presence),
+      std::move(command), std::move(reply), std::move(session)));
 }
 
 PublishedDevice::PublishedDevice(std::string path, UniqueFd classFolder, std::string name,
                                  UniqueFd directory, UniqueFd presence, UniqueFd command,
-                                 UniqueFd reply)
+                                 UniqueFd reply, UniqueFd session)
     : path_(std::move(path)),
       classFolder_(std::move(classFolder)),
       name_(std::move(name)),
       directory_(std::move(directory)),
       presence_(std::move(presence)),
       command_(std::move(command)),
-      reply_(std::move(reply)) {}
+      reply_(std::move(reply)),
+      session_(std::move(session)) {}
+
+template <typename Move>
+PublishedDevice::Transfer PublishedDevice::InSession(Move transfer) {
+  const SessionLock lock(session_.Get());
+  Transfer result;
+  if (!lock.Held()) {
+    result.busy = true;
+    return result;
+  }
+  if (const std::optional<std::uint64_t> count = lock.Count(); count && *count != sessions_) {
+    sessions_ = *count;
+    result.newSession = true;
+  }
+  const ssize_t moved = transfer(result.newSession);
+  if (moved > 0) {
+    result.moved = static_cast<std::size_t>(moved);
+  } else if (moved < 0 && errno != EAGAIN && errno != EINTR) {
+    result.error = errno;
+  }
+  return result;
+}
+
+PublishedDevice::Transfer PublishedDevice::ReadCommands(char* buffer, std::size_t size) {
+  return InSession([&](bool) { return read(command_.Get(), buffer, size); });
+}
+
+PublishedDevice::Transfer PublishedDevice::WriteReplies(std::string_view bytes) {
+  return InSession([&](bool newSession) -> ssize_t {
+    // Those bytes were the earlier session's.
+    if (newSession || bytes.empty()) return 0;
+    return write(reply_.Get(), bytes.data(), bytes.size());
+  });
+}
 
 bool PublishedDevice::Send(std::string_view bytes, std::chrono::milliseconds bound) const {
   const auto deadline = std::chrono::steady_clock::now() + bound;
@@ -213,6 +255,7 @@ PublishedDevice::~PublishedDevice() {
   unlinkat(classFolder_.Get(), name_.c_str(), AT_REMOVEDIR);
   command_.Reset();
   reply_.Reset();
+  session_.Reset();
   presence_.Reset();   // the host's transfers fail from here on
   directory_.Reset();  // and the next publisher may come
 }

@@ -4,6 +4,8 @@
 #define PLATFORM_DEVICE_PUBLISHER_H
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,8 +39,26 @@ class PublishedDevice {
   // The controller's end of PIPE01 (what the host reads), non-blocking.
   int ReplyFd() const { return reply_.Get(); }
 
+  // One transfer of the controller's, made under the session lock (see host_session.h).
+  struct Transfer {
+    // Bytes moved; 0 when the pipe had none or no room, or nothing was tried.
+    std::size_t moved = 0;
+    // The errno of a transfer that failed; 0 when none did.
+    int error = 0;
+    // A host has begun a new session since the last transfer. What the controller still
+    // holds for the earlier one (replies not sent, the part of a line) is not the new
+    // host's: a write then moves nothing, and the bytes of a read are the new host's.
+    bool newSession = false;
+    // A host is beginning its session this moment: nothing was tried; try again shortly.
+    bool busy = false;
+  };
+  // Reads what the host has written to PIPE00, up to `size` bytes, without waiting.
+  Transfer ReadCommands(char* buffer, std::size_t size);
+  // Puts as much of `bytes` on PIPE01 as there is room for, without waiting.
+  Transfer WriteReplies(std::string_view bytes);
+
   // Puts all of `bytes` on PIPE01, waiting for room up to `bound`; false when they did not
-  // all go in time.
+  // all go in time. Outside the host's sessions: for tests that script exact bytes.
   bool Send(std::string_view bytes, std::chrono::milliseconds bound) const;
   // What the host has written to PIPE00 and the controller has not taken yet, without
   // waiting.
@@ -49,7 +69,10 @@ class PublishedDevice {
 
  private:
   PublishedDevice(std::string path, UniqueFd classFolder, std::string name, UniqueFd directory,
-                  UniqueFd presence, UniqueFd command, UniqueFd reply);
+                  UniqueFd presence, UniqueFd command, UniqueFd reply, UniqueFd session);
+  // Takes the session lock and looks for a new session; `transfer` moves the bytes.
+  template <typename Move>
+  Transfer InSession(Move transfer);
 
   std::string path_;
   UniqueFd classFolder_;  // where the device directory `name_` is taken away at the end
@@ -58,6 +81,8 @@ class PublishedDevice {
   UniqueFd presence_;   // locked: the device is present
   UniqueFd command_;
   UniqueFd reply_;
+  UniqueFd session_;
+  std::uint64_t sessions_ = 0;  // the host sessions begun, as last seen
 };
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 //
 // Root: see registry_root.h. Class folder: <root>/{GUID}, upper-case hex in braces. A device
 // interface is a directory in the class folder holding the FIFOs PIPE00 (host to
-// controller) and PIPE01 (controller to host) and the presence file (see presence.h). Its
+// controller) and PIPE01 (controller to host), the session file (see host_session.h) and the
+// presence file (see presence.h). Its
 // device path is <root>/{GUID}/<name>, the root written plainly. Nothing on the way from
 // the root to a pipe may be a symbolic link.
 #ifndef PLATFORM_DEVICE_REGISTRY_H
@@ -26,6 +27,7 @@ inline constexpr std::chrono::milliseconds kPipeTimeout{1000};
 
 inline constexpr const char* kHostToDevicePipe = "PIPE00";
 inline constexpr const char* kDeviceToHostPipe = "PIPE01";
+inline constexpr const char* kSessionFile = "session";
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 std::string ClassFolderName(const GUID& classGuid);

@@ -5,7 +5,8 @@
 // and the presence file of that publication open. Every transfer first checks that the
 // publisher still holds its presence lock, and waits for the FIFO in short slices so that
 // a publisher that goes away ends a waiting transfer at once instead of after the pipe
-// time-out.
+// time-out. Each open begins a new host session (see host_session.h): what an earlier host
+// left in either pipe is gone before the handle is given out.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include "device_registry.h"
 #include "entry_at.h"
 #include "fault_injection.h"
+#include "host_session.h"
 #include "unique_fd.h"
 #include "windows_api.h"
 
@@ -121,6 +123,9 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode
   platform::UniqueFd fifo = OpenPipeAt(device.Get(), pipeName);
   // The publisher may have gone, and another made new pipes, while the FIFO was opened.
   if (!fifo || !platform::PublisherHolds(presence.Get())) return FailOpen(ERROR_FILE_NOT_FOUND);
+  if (!platform::BeginHostSession(device.Get(), Clock::now() + platform::kPipeTimeout)) {
+    return FailOpen(ERROR_GEN_FAILURE);
+  }
 
   auto* pipe =
       new (std::nothrow) PipeHandle{PipeHandle::kMagic, std::move(fifo), std::move(presence)};

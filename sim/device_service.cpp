@@ -29,10 +29,16 @@ using Steady = std::chrono::steady_clock;
 // The most bytes of replies that wait for their time before no more lines are read.
 constexpr std::size_t kMostWaiting = 65536;
 
-int Fail(const char* what) {
-  std::cerr << "k450sim: " << what << ": " << std::strerror(errno) << "\n";
+// How long to wait before a transfer is tried again that found a host beginning its
+// session (which takes the pipes for as long as it empties them).
+constexpr std::chrono::milliseconds kHostBeginning{1};
+
+int Fail(const char* what, int error) {
+  std::cerr << "k450sim: " << what << ": " << std::strerror(error) << "\n";
   return 1;
 }
+
+int Fail(const char* what) { return Fail(what, errno); }
 
 timespec ToTimespec(std::chrono::nanoseconds span) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
@@ -76,6 +82,13 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
                 FaultInjector& injector, const StopSignals& stop) {
   Outbox outbox;  // replies not yet on the pipe
   std::optional<Steady::time_point> backAt;
+  // A transfer found a host beginning its session: the pipes are left alone a moment.
+  bool hostBeginning = false;
+  // What was held for the host before is not for the one that has begun a session.
+  const auto newSession = [&outbox, &injector] {
+    injector.NewSession(outbox.Size());
+    outbox.Clear();
+  };
   for (;;) {
     if (!device) {
       if (AwaitReturn(stop, backAt)) return 0;
@@ -92,11 +105,16 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
       continue;
     }
     const Steady::time_point now = Steady::now();
-    if (const std::string_view due = outbox.Due(now); !due.empty()) {
+    if (const std::string_view due = outbox.Due(now); !due.empty() && !hostBeginning) {
       // What fits goes at once; only the rest waits for the host to make room.
-      const ssize_t put = write(device->ReplyFd(), due.data(), due.size());
-      if (put < 0 && errno != EAGAIN && errno != EINTR) return Fail("write");
-      if (put > 0) outbox.Sent(static_cast<std::size_t>(put));
+      const platform::PublishedDevice::Transfer put = device->WriteReplies(due);
+      if (put.error != 0) return Fail("write", put.error);
+      if (put.newSession) {
+        newSession();
+        continue;
+      }
+      hostBeginning = put.busy;
+      if (put.moved > 0) outbox.Sent(put.moved);
     }
     pollfd entries[2] = {{stop.Fd(), POLLIN, 0}, {-1, 0, 0}};
     timespec wait{};
@@ -105,8 +123,12 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
     const bool sending = next && now >= *next;
     // Lines are read while replies wait for their time, up to a pipe's worth of them; not
     // while a reply waits for room.
-    const bool reading = !sending && outbox.Size() < kMostWaiting;
-    if (sending) {
+    const bool reading = !hostBeginning && !sending && outbox.Size() < kMostWaiting;
+    if (hostBeginning) {
+      wait = ToTimespec(kHostBeginning);
+      timeout = &wait;
+      hostBeginning = false;
+    } else if (sending) {
       entries[1] = {device->ReplyFd(), POLLOUT, 0};
     } else {
       if (reading) entries[1] = {device->CommandFd(), POLLIN, 0};
@@ -126,11 +148,13 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
     }
     if (reading && (entries[1].revents & POLLIN) != 0) {
       char buffer[4096];
-      const ssize_t got = read(device->CommandFd(), buffer, sizeof buffer);
-      if (got < 0 && errno != EAGAIN && errno != EINTR) return Fail("read");
-      if (got <= 0) continue;
-      const std::optional<FaultInjector::Withdrawal> withdrawal = injector.Take(
-          std::string_view(buffer, static_cast<std::size_t>(got)), Steady::now(), outbox);
+      const platform::PublishedDevice::Transfer got = device->ReadCommands(buffer, sizeof buffer);
+      if (got.error != 0) return Fail("read", got.error);
+      hostBeginning = got.busy;
+      if (got.newSession) newSession();
+      if (got.moved == 0) continue;
+      const std::optional<FaultInjector::Withdrawal> withdrawal =
+          injector.Take(std::string_view(buffer, got.moved), Steady::now(), outbox);
       if (withdrawal) {
         // Gone: what waited to go out goes nowhere, and the host's transfers fail.
         outbox.Clear();

@@ -42,6 +42,9 @@ using Republish = std::function<std::unique_ptr<platform::PublishedDevice>(std::
 // injector withdraws the device, it is taken away and, if it is to come back, made again with
 // `republish` after its time away, and its path printed again on standard output. Returns 0 after a
 // stop signal, 1 (with a message on standard error) when the device cannot be served.
+// When a host begins a new session on the device (see host_session.h), the replies still
+// waiting for the earlier host, and the part of a line it left, are dropped before the next
+// byte moves.
 int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republish& republish,
                 FaultInjector& injector, const StopSignals& stop);
 

@@ -53,6 +53,14 @@ void FaultInjector::Returned() {
   log_.Fault("vanish: the device is published again");
 }
 
+void FaultInjector::NewSession(std::size_t dropped) {
+  server_.Forget();
+  if (dropped > 0) {
+    log_.Refused("session: a host opened the device anew; " + std::to_string(dropped) +
+                 " bytes of replies for the one before are dropped");
+  }
+}
+
 const FaultRule* FaultInjector::Pick(unsigned kind, bool vanish) {
   for (std::size_t i = 0; i < rules_.size(); ++i) {
     const FaultRule& rule = rules_[i];

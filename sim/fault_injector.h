@@ -5,6 +5,7 @@
 #define SIM_FAULT_INJECTOR_H
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ class FaultInjector {
   // The device has been published again: noted in the log, and the part of a line that
   // came before it went is forgotten.
   void Returned();
+
+  // A host has begun a new session on the device, and the `dropped` bytes of replies that
+  // waited for the earlier one have been dropped: noted in the log when there were any, and
+  // the part of a line that the earlier host left is forgotten.
+  void NewSession(std::size_t dropped);
 
   // Lines received so far, the lost ones included.
   std::uint64_t Lines() const { return lines_; }

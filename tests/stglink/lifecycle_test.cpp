@@ -16,7 +16,6 @@
 
 namespace {
 
-using stglink_test::ReadThroughLink;
 using stglink_test::WriteThroughLink;
 using test_support::kDrivenByTest;
 using test_support::ScriptedController;
@@ -99,11 +98,9 @@ TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
 
   EXPECT_EQ(peer.TakePending(), "");
   EXPECT_EQ(USBDrv_Close(), 0) << "the library still held a pipe";
-  // The waiting bytes are still there for the next open.
-  USBDrv_Init();
-  ASSERT_EQ(USBDrv_Open(), 1);
-  EXPECT_EQ(ReadThroughLink(13), "waiting bytes");
-  USBDrv_Close();
+  // The waiting bytes are all still there: no read took any. (A new open would begin a new
+  // session, which drops them.)
+  EXPECT_EQ(peer.TakeUnread(), "waiting bytes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, TransferWithoutPipesTest,

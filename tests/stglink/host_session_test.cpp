@@ -1,0 +1,210 @@
+// Each open of the device begins a new host session that nothing of an earlier one reaches:
+// not a reply that an earlier host left unread, nor one still due for it, nor the part of a
+// line it left, whether that host closed its pipes or was killed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "case_name.h"
+#include "file_text.h"
+#include "generous_bound.h"
+#include "sim_process.h"
+#include "stglink.h"
+#include "through_link.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::steady_clock;
+using stglink_test::WriteThroughLink;
+using test_support::kGenerousBound;
+
+const std::string kIdentityReply = "VELTRA,K450,SIM,1.0\r";
+const std::string kPositionQuery = "Axis1:Position?\r";
+// The reply to the first position query goes out three seconds after it: long after the
+// read that waited for it gave up, and after the next host has begun.
+const std::vector<std::string> kLatePosition = {"--fault", "late=3000,on=position,times=1"};
+// What the simulator's log records when it drops replies that waited for an earlier host.
+const std::string kDroppedForEarlierHost = "! session: a host opened the device anew";
+
+bool BeginSession() { return USBDrv_Init() == 1 && USBDrv_Open() == 1; }
+
+// One reply through the library: reads until a carriage return has come, past reads that
+// find nothing in time, up to the generous bound; what came.
+std::string ReadReply() {
+  const auto deadline = steady_clock::now() + kGenerousBound;
+  std::string reply;
+  while (reply.find('\r') == std::string::npos && steady_clock::now() < deadline) {
+    char buffer[256];
+    STGLINK_DWORD got = 0;
+    if (USBDrv_Read(buffer, sizeof buffer, &got) != 0) reply.append(buffer, got);
+  }
+  return reply;
+}
+
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+  const auto deadline = steady_clock::now() + kGenerousBound;
+  while (!condition()) {
+    if (steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// The bytes waiting in the device's read pipe, seen through a descriptor of the test's own,
+// which begins no session and takes nothing.
+class ReadPipeWatch {
+ public:
+  explicit ReadPipeWatch(const std::string& devicePath)
+      : fd_(open((devicePath + "/PIPE01").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)) {}
+  ReadPipeWatch(const ReadPipeWatch&) = delete;
+  ReadPipeWatch& operator=(const ReadPipeWatch&) = delete;
+  ~ReadPipeWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Holds() const {
+    int waiting = 0;
+    return fd_ >= 0 && ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0;
+  }
+
+ private:
+  int fd_;
+};
+
+class HostSessionTest : public testing::Test {
+ protected:
+  void Start(std::vector<std::string> args) {
+    args.insert(args.end(), {"--log", root_.File("sim.log")});
+    sim_ = std::make_unique<test_support::SimProcess>(K450SIM_PATH, args);
+    ASSERT_TRUE(sim_->Ready());
+    watch_ = std::make_unique<ReadPipeWatch>(sim_->DevicePath());
+  }
+  void TearDown() override { USBDrv_Close(); }
+  bool Logged(const std::string& text) const {
+    return test_support::ReadFileText(root_.File("sim.log")).find(text) != std::string::npos;
+  }
+  // The identity query of a host that has just begun its session, and what it reads back.
+  std::string AskIdentity() {
+    EXPECT_TRUE(WriteThroughLink("*IDN?\r"));
+    return ReadReply();
+  }
+
+  test_support::PrivateRoot root_;
+  std::unique_ptr<test_support::SimProcess> sim_;
+  std::unique_ptr<ReadPipeWatch> watch_;
+};
+
+// When the next host asks, relative to the late reply of the host before.
+enum class NextHost {
+  kBeginsAfterItCame,     // it waits in the read pipe at the open
+  kAsksAfterItCameDue,    // it came due after the open
+  kAsksBeforeItComesDue,  // it is due after the next host's question
+};
+
+struct LateReplyCase {
+  const char* name;
+  NextHost next;
+};
+
+void PrintTo(const LateReplyCase& tested, std::ostream* out) { *out << tested.name; }
+
+class LateReplyOfAnEarlierHost : public HostSessionTest,
+                                 public testing::WithParamInterface<LateReplyCase> {};
+
+// As a panel that asked for the position and was closed before the reply came, and the next
+// panel that starts.
+TEST_P(LateReplyOfAnEarlierHost, NeverReachesTheNextHost) {
+  Start(kLatePosition);
+  ASSERT_TRUE(BeginSession());
+  ASSERT_EQ(AskIdentity(), kIdentityReply);
+  ASSERT_TRUE(WriteThroughLink(kPositionQuery));
+  ASSERT_NE(USBDrv_Close(), 0);
+
+  if (GetParam().next == NextHost::kBeginsAfterItCame) {
+    ASSERT_TRUE(WaitUntil([this] { return watch_->Holds(); })) << "the late reply never came";
+  }
+  ASSERT_TRUE(BeginSession());
+  if (GetParam().next == NextHost::kAsksAfterItCameDue) {
+    // Dropped by the controller, or (were it not) put on the pipe.
+    ASSERT_TRUE(WaitUntil([this] { return Logged(kDroppedForEarlierHost) || watch_->Holds(); }))
+        << "the late reply never came due";
+  }
+  EXPECT_EQ(AskIdentity(), kIdentityReply);
+  // The session goes on as any other.
+  ASSERT_TRUE(WriteThroughLink(kPositionQuery));
+  EXPECT_EQ(ReadReply(), "0\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, LateReplyOfAnEarlierHost,
+    testing::Values(LateReplyCase{"WaitingAtTheOpen", NextHost::kBeginsAfterItCame},
+                    LateReplyCase{"DueAfterTheOpen", NextHost::kAsksAfterItCameDue},
+                    LateReplyCase{"DueAfterTheNextQuestion", NextHost::kAsksBeforeItComesDue}),
+    test_support::CaseName());
+
+struct KilledHostCase {
+  const char* name;
+  std::vector<std::string> simArgs;
+  std::string written;  // what the killed host wrote last
+  bool replyWaits;      // killed once the reply waits in the read pipe
+};
+
+void PrintTo(const KilledHostCase& tested, std::ostream* out) { *out << tested.name; }
+
+class KilledHost : public HostSessionTest, public testing::WithParamInterface<KilledHostCase> {};
+
+// Another process begins a session, writes and is killed before it reads; then this process
+// begins one.
+TEST_P(KilledHost, LeavesNothingForTheNextHost) {
+  const KilledHostCase& tested = GetParam();
+  Start(tested.simArgs);
+  int ready[2];
+  ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+  const pid_t host = fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) {
+    close(ready[0]);
+    if (!BeginSession() || !WriteThroughLink(tested.written)) _exit(1);
+    if (write(ready[1], "w", 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  pollfd entry{ready[0], POLLIN, 0};
+  char written = 0;
+  const bool wrote =
+      poll(&entry, 1, static_cast<int>(std::chrono::milliseconds(kGenerousBound).count())) > 0 &&
+      read(ready[0], &written, 1) == 1;
+  close(ready[0]);
+  if (wrote && tested.replyWaits) {
+    EXPECT_TRUE(WaitUntil([this] { return watch_->Holds(); })) << "no reply came";
+  }
+  kill(host, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(host, &status, 0), host);
+  ASSERT_TRUE(wrote) << "the other host did not write";
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  ASSERT_TRUE(BeginSession());
+  EXPECT_EQ(AskIdentity(), kIdentityReply);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, KilledHost,
+    testing::Values(KilledHostCase{"ReplyWaitingUnread", {}, kPositionQuery, true},
+                    KilledHostCase{"ReplyStillDue", kLatePosition, kPositionQuery, false},
+                    KilledHostCase{"LineCutShort", {}, "Axis1:Posi", false}),
+    test_support::CaseName());
+
+}  // namespace
