@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
 
   sim::SessionLog log;
-  if (!options.logPath.empty() && !log.Open(options.logPath)) {
+  if (!options.logPath.empty() && !log.Open(options.logPath, options.logLimit)) {
     std::cerr << "k450sim: cannot open log " << options.logPath << ": " << std::strerror(errno)
               << "\n";
     return 1;

@@ -18,6 +18,9 @@ const char* const kUsage =
     "                    (default VELTRA,K450,SIM,1.0)\n"
     "  --log FILE        append every line received, every reply sent and every\n"
     "                    refusal to FILE\n"
+    "  --log-limit BYTES when FILE would pass BYTES bytes, rename it to FILE.1\n"
+    "                    (replacing an older one) and begin FILE anew with a note;\n"
+    "                    1 or more (default 67108864, 64 MiB)\n"
     "  --reply-delay MS  send each reply MS milliseconds after its query came, about\n"
     "                    what a USB device takes; fractions allowed, 0 to 60000\n"
     "                    (default 1; 0 answers at once, for benchmarks)\n"
@@ -233,9 +236,9 @@ OptionsResult ParseOptions(const std::vector<std::string>& args, Options& option
     const std::string& option = args[i];
     if (option == "--help" || option == "-h") return OptionsResult::kHelp;
     const bool known = option == "--name" || option == "--idn" || option == "--log" ||
-                       option == "--reply-delay" || option == "--position" ||
-                       option == "--travel" || option == "--soft-limits" || option == "--state" ||
-                       option == "--fault";
+                       option == "--log-limit" || option == "--reply-delay" ||
+                       option == "--position" || option == "--travel" ||
+                       option == "--soft-limits" || option == "--state" || option == "--fault";
     if (!known) {
       error = "unknown option " + option;
       return OptionsResult::kWrong;
@@ -251,6 +254,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args, Options& option
       options.identity = value;
     } else if (option == "--log") {
       options.logPath = value;
+    } else if (option == "--log-limit") {
+      const std::optional<std::uint64_t> bytes = ReadDecimal<std::uint64_t>(value);
+      if (!bytes || *bytes == 0) {
+        error = "not a value of --log-limit: \"" + value + "\" (a number of bytes, 1 or more)";
+        return OptionsResult::kWrong;
+      }
+      options.logLimit = *bytes;
     } else if (option == "--reply-delay") {
       const std::optional<double> ms = ReadMilliseconds(value);
       if (!ms) {

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "axis_setup.h"
 #include "command_line.h"
 #include "faults.h"
+#include "session_log.h"
 
 namespace sim {
 
@@ -18,6 +20,8 @@ struct Options {
   std::string name = "K450_0001";
   std::string identity = "VELTRA,K450,SIM,1.0";
   std::string logPath;
+  // The most bytes of the log file before it is turned over (see SessionLog).
+  std::uint64_t logLimit = kDefaultLogLimit;
   // How long after a query arrives its reply goes out.
   std::chrono::nanoseconds replyDelay = std::chrono::milliseconds(1);
   std::array<AxisSetup, kAxisCount> axes;

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   sim::SessionLog log;
-  if (!options.logPath.empty() && !log.Open(options.logPath)) {
+  if (!options.logPath.empty() && !log.Open(options.logPath, options.logLimit)) {
     std::fprintf(stderr, "k450sim: cannot open log %s\n", options.logPath.c_str());
     return 1;
   }

@@ -107,6 +107,24 @@ TEST_F(K450SimTest, LogsEachLineWithTimeAndDirectionAndMarksRefusedOnes) {
       << test_support::ReadFileText(log);
 }
 
+TEST_F(K450SimTest, KeepsTheLogWithinItsLimit) {
+  const std::string log = root_.Path() + "/sim.log";
+  SimProcess sim(kSim, {"--log", log, "--log-limit", "400"});
+  ASSERT_TRUE(sim.Ready());
+  ASSERT_EQ(USBDrv_Init(), 1);
+  ASSERT_EQ(USBDrv_Open(), 1);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(Ask("Axis1:Position?"), "0\r");
+  USBDrv_Close();
+  ASSERT_EQ(sim.Stop(SIGTERM), 0);
+  EXPECT_LE(std::filesystem::file_size(log), 400u);
+  EXPECT_LE(std::filesystem::file_size(log + ".1"), 400u);
+  const std::string text = test_support::ReadFileText(log);
+  EXPECT_NE(text.find(" ! log: continued from " + log + ".1; the log turns over at 400 bytes\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.substr(text.size() - 4), "> 0\n");
+}
+
 struct StateCase {
   const char* name;
   std::vector<std::string> args;
@@ -280,6 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"NameWithSlash", {"--name", "../../etc"}, 1},
         BadStart{"DotDot", {"--name", ".."}, 1}, BadStart{"EmptyName", {"--name", ""}, 1},
         BadStart{"LogInMissingFolder", {"--log", "/nonexistent/dir/x.log"}, 1},
+        BadStart{"LogLimitZero", {"--log-limit", "0"}, 2},
         BadStart{"UnknownState", {"--state", "1:floating"}, 2},
         BadStart{"PositionOutsideTravel", {"--travel", "1:-5,5", "--position", "1:9"}, 2}),
     test_support::CaseName());
@@ -298,17 +317,13 @@ TEST_F(K450SimTest, HelpDescribesTheOptions) {
   const std::string command = kSim + " --help > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string help = test_support::ReadFileText(out);
-  for (const char* option : {"--name",         "--idn",
-                             "--log",          "--reply-delay",
-                             "--help",         "--position",
-                             "--travel",       "--soft-limits",
-                             "--state",        "unselectable",
-                             "disconnected",   "cw-limit",
-                             "ccw-limit",      "cw-soft-limit",
-                             "ccw-soft-limit", "LSpeed0",
-                             "Rate0",          "FSpeed0",
-                             "Memsw0",         "Stop 0",
-                             "MotionAll?",     "STGLINK_DEVICE_ROOT"}) {
+  for (const char* option :
+       {"--name",         "--idn",         "--log",      "--log-limit",
+        "--reply-delay",  "--fault",       "--help",     "--position",
+        "--travel",       "--soft-limits", "--state",    "unselectable",
+        "disconnected",   "cw-limit",      "ccw-limit",  "cw-soft-limit",
+        "ccw-soft-limit", "LSpeed0",       "Rate0",      "FSpeed0",
+        "Memsw0",         "Stop 0",        "MotionAll?", "STGLINK_DEVICE_ROOT"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

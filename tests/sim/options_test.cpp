@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -163,7 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"SoftLimitStateCrossingTheOther",
                   {"--position", "1:-9", "--state", "1:cw-soft-limit", "--soft-limits", "1:-5,"}},
         WrongCase{"ReplyDelayTooLargeForADouble", {"--reply-delay", "1" + std::string(400, '0')}},
-        WrongCase{"ReplyDelayNegative", {"--reply-delay", "-1"}}),
+        WrongCase{"ReplyDelayNegative", {"--reply-delay", "-1"}},
+        WrongCase{"LogLimitZero", {"--log-limit", "0"}},
+        WrongCase{"LogLimitNegative", {"--log-limit", "-1"}},
+        WrongCase{"LogLimitWithPlus", {"--log-limit", "+100"}},
+        WrongCase{"LogLimitWithUnit", {"--log-limit", "64M"}},
+        WrongCase{"LogLimitFraction", {"--log-limit", "1.5"}},
+        WrongCase{"LogLimitEmpty", {"--log-limit", ""}},
+        WrongCase{"LogLimitBeyond64Bits", {"--log-limit", "18446744073709551616"}},
+        WrongCase{"LogLimitWithoutValue", {"--log", "f", "--log-limit"}}),
     test_support::CaseName());
 
 TEST(Options, HelpAndTheThreeTexts) {
@@ -203,6 +212,33 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyDelayCase{"TooSmallForADoubleIsNone",
                                    {"--reply-delay", "0." + std::string(400, '0') + "1"},
                                    std::chrono::nanoseconds(0)}),
+    test_support::CaseName());
+
+struct LogLimitCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::uint64_t bytes;
+};
+
+void PrintTo(const LogLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadsLogLimit : public testing::TestWithParam<LogLimitCase> {};
+
+TEST_P(ReadsLogLimit, InBytes) {
+  sim::Options options;
+  std::string error;
+  ASSERT_EQ(sim::ParseOptions(GetParam().args, options, error), OptionsResult::kRun) << error;
+  EXPECT_EQ(options.logLimit, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReadsLogLimit,
+    testing::Values(LogLimitCase{"Default", {"--log", "f"}, 64 * 1024 * 1024},
+                    LogLimitCase{"Smallest", {"--log-limit", "1"}, 1},
+                    LogLimitCase{"WithTheLog", {"--log", "f", "--log-limit", "1048576"}, 1048576},
+                    LogLimitCase{"LastWins", {"--log-limit", "5", "--log-limit", "7"}, 7},
+                    LogLimitCase{
+                        "Largest", {"--log-limit", "18446744073709551615"}, 18446744073709551615u}),
     test_support::CaseName());
 
 }  // namespace
