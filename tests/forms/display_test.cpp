@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -283,6 +284,29 @@ TEST_F(Display, KeptTextMayComeFromAnotherAxis) {
 
 // The timer's tick is a refresh: while it runs, the selected axis is queried again and
 // again, and the boxes follow the controller.
+// A status text wider than the box shows its start, where the messages differ: drawn, the
+// two software limits share their first characters and nothing else.
+TEST_F(Display, AStatusWiderThanTheBoxShowsItsStart) {
+  Start({ForLine("Axis1:SB3?", {ReplyLine("1")}), ForLine("Axis1:SB1?", {ReplyLine("4")}),
+         ForLine("Axis1:SB2?", {ReplyLine("8"), ReplyLine("4")}),
+         ForLine("Axis1:Position?", {ReplyLine("0")})});
+  QLineEdit* box = Box("txtStatus");
+  std::vector<QImage> drawn;
+  for (const char* text :
+       {"The CCW software limit has been detected.", "The CW software limit has been detected."}) {
+    ClickAxis(0);
+    ASSERT_EQ(Status(), QString::fromLatin1(text));
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(Status()), box->width()) << "fits: " << text;
+    EXPECT_FALSE(box->hasSelectedText());
+    drawn.push_back(box->grab().toImage());
+  }
+  // Both begin "The C": the left edges agree as far as the texts do.
+  const int common = box->fontMetrics().horizontalAdvance(QStringLiteral("The"));
+  const QRect start(0, 0, common, box->height());
+  EXPECT_EQ(drawn[0].copy(start), drawn[1].copy(start));
+  EXPECT_NE(drawn[0], drawn[1]) << "the direction of the limit is not to be seen";
+}
+
 TEST_F(Display, TimerTickRefreshes) {
   Start({ForLine("Axis1:SB3?", {ReplyLine("1")}),
          ForLine("Axis1:SB1?", {ReplyLine("64"), ReplyLine("64"), ReplyLine("0")}),

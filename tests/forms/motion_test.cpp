@@ -430,6 +430,107 @@ TEST_F(MotionRig, NothingIsReadBetweenOrAfterTheTwoOriginLines) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "MotionAll?"), 1);
 }
 
+// --- The keyboard focus around a move --------------------------------------------------
+
+class FocusAroundMove : public MotionRig, public testing::WithParamInterface<int> {};
+
+// Locking the controls passes the focus on to no drive field and selects no text, and the
+// unlock gives it back to the move button: the operator's next key changes no field.
+TEST_P(FocusAroundMove, GoesBackToTheMoveButtonAndNoFieldIsSelected) {
+  Start({ForLine("MotionAll?", {ReplyLine("1"), ReplyLine("0")})});
+  ChooseStyle(GetParam());
+  bool selectedDuringWait = true;
+  QWidget* focusDuringWait = nullptr;
+  DuringWait(1, [&] {
+    focusDuringWait = QApplication::focusWidget();
+    selectedDuringWait = false;
+    for (const char* name : {"txtLSpeed", "txtRate", "txtSpeed", "txtStep"}) {
+      selectedDuringWait = selectedDuringWait || Box(name)->hasSelectedText();
+    }
+  });
+
+  Click(Move(0));
+
+  ASSERT_TRUE(ActionRan());
+  EXPECT_FALSE(selectedDuringWait);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(focusDuringWait), nullptr) << "a field took the focus";
+  EXPECT_EQ(QApplication::focusWidget(), Move(0));
+  QTest::keyClick(window_.windowHandle(), Qt::Key_5);
+  EXPECT_EQ(Box("txtLSpeed")->text(), "100");
+  EXPECT_EQ(Box("txtStep")->text(), "100");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, FocusAroundMove, testing::Values(1, 2));
+
+// A field that the operator chose during the wait keeps the focus after it.
+TEST_F(MotionRig, AFieldChosenDuringTheWaitKeepsTheFocus) {
+  Start({ForLine("MotionAll?", {ReplyLine("1"), ReplyLine("0")})});
+  ChooseStyle(1);
+  DuringWait(1, [this] { Click(Box("txtSpeed")); });
+
+  Click(Move(1));
+
+  ASSERT_TRUE(ActionRan());
+  EXPECT_EQ(QApplication::focusWidget(), Box("txtSpeed"));
+}
+
+// --- The end of the session -------------------------------------------------------------
+
+// Whatever runs, the end of the session stops it first and then closes the window and the
+// connection; during the wait for a move the window closes once the wait has returned.
+TEST_F(MotionRig, TheSessionsEndStopsAJogThenClosesTheConnection) {
+  Start();
+  ChooseStyle(0);
+  Press(Move(0));
+  ASSERT_EQ(NewLines(), std::vector<std::string>{kJogCW});
+
+  window_.EndSession();
+
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_EQ(grb_usb::bDriverOpen, 0);
+  const std::vector<std::string> expected =
+      Join({"*IDN?", kJogCW, "--marker 1--", "Stop 0"}, Refresh());
+  ASSERT_TRUE(controller_->WaitForLines(expected.size()));
+  EXPECT_EQ(controller_->Lines(), expected);
+  window_.EndSession();  // once more: nothing
+  EXPECT_EQ(controller_->Lines(), expected);
+  Release(Move(0));
+}
+
+TEST_F(MotionRig, TheSessionsEndDuringAStepMoveStopsItAndClosesAfterTheWait) {
+  Start({ForLine("MotionAll?", {ReplyLine("1")})});
+  ChooseStyle(1);
+  bool visibleInWait = false;
+  int driverInWait = -1;
+  DuringWait(2, [&] {
+    window_.EndSession();
+    visibleInWait = window_.isVisible();
+    driverInWait = grb_usb::bDriverOpen;
+  });
+
+  Click(Move(0));
+
+  ASSERT_TRUE(ActionRan());
+  EXPECT_TRUE(visibleInWait) << "closed before the wait had returned";
+  EXPECT_EQ(driverInWait, 1);
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_EQ(grb_usb::bDriverOpen, 0);
+  const std::vector<std::string> lines = controller_->Lines();
+  const auto stop = std::find(lines.begin(), lines.end(), "Stop 0");
+  ASSERT_NE(stop, lines.end());
+  EXPECT_EQ(std::count(stop, lines.end(), "MotionAll?"), 0);
+}
+
+TEST_F(MotionRig, TheSessionsEndWhileIdleStopsAndCloses) {
+  Start();
+  window_.EndSession();
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_EQ(grb_usb::bDriverOpen, 0);
+  const std::vector<std::string> expected = Join({"*IDN?", "Stop 0"}, Refresh());
+  ASSERT_TRUE(controller_->WaitForLines(expected.size()));
+  EXPECT_EQ(controller_->Lines(), expected);
+}
+
 // --- The end of the wait ----------------------------------------------------------------
 
 struct EndCase {

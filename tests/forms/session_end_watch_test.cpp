@@ -1,0 +1,55 @@
+// The end of the operator's session as the panel learns it: a termination signal reaches
+// the event loop (never handled inside the signal handler), the signal handling that was
+// there before comes back afterwards, and a signal ignored by whoever started the panel
+// stays ignored.
+#include "session_end_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void (*HandlerOf(int signal))(int) {
+  struct sigaction now {};
+  sigaction(signal, nullptr, &now);
+  return now.sa_handler;
+}
+
+class EndSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndSignal, ReachesTheLoopEachTimeAndThePreviousHandlingIsPutBack) {
+  const int signal = GetParam();
+  ASSERT_EQ(HandlerOf(signal), SIG_DFL);
+  int calls = 0;
+  {
+    forms::SessionEndWatch watch([&calls] { ++calls; });
+    ASSERT_EQ(raise(signal), 0);  // the process lives on: the signal is caught
+    EXPECT_EQ(calls, 0) << "handled inside the signal handler";
+    EXPECT_TRUE(QTest::qWaitFor([&calls] { return calls > 0; }, 10000));
+    ASSERT_EQ(raise(signal), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&calls] { return calls > 1; }, 10000)) << "a second request";
+  }
+  EXPECT_EQ(HandlerOf(signal), SIG_DFL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
+                         });
+
+TEST(EndSignalIgnored, StaysIgnored) {
+  std::signal(SIGHUP, SIG_IGN);
+  {
+    forms::SessionEndWatch watch([] {});
+    EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+    EXPECT_NE(HandlerOf(SIGTERM), SIG_DFL) << "the others are caught";
+  }
+  EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+  std::signal(SIGHUP, SIG_DFL);
+}
+
+}  // namespace
