@@ -22,6 +22,9 @@
 #               finds the controller again and stops the jog that ran on
 #   killed      k450sim killed (SIGKILL) in the middle of a step move: as a device that went
 #   identity    no reply to the identity query: the start-up message, and the program ends
+#   slow_refresh no reply to the status and position queries, so that a refresh holds the
+#               window two seconds: a jog's release and a click on STOP that come during a
+#               refresh are handled as soon as it returns, before any further refresh
 # Every run checks that no exchange lasted longer than its bound (one second for the
 # reply, plus one read), and that the window keeps answering and closes with status 0.
 # Usage: panel_fault_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST CASE
@@ -88,6 +91,43 @@ stop_stops() {
 quiet() {
   sleep "$3"
   (($(received "$1" "$2") == 0)) || fail "\"$2\" was still sent: $(after "$1" | grep '^< ' | head)"
+}
+
+# refreshes_before_stop MARK: how many refreshes began after MARK before "Stop 0" came.
+refreshes_before_stop() {
+  after "$1" | awk '$0 == "< Stop 0" { stop = 1 } !stop && $0 == "< Axis1:SB3?" { n++ } END { print n + 0 }'
+}
+
+# handled_after_refresh MARK BEGUN: "Stop 0" follows the refresh that was under way when the
+# operator acted (at most BEGUN refreshes since MARK), with no further refresh between.
+handled_after_refresh() {
+  await_logged "$1" "Stop 0" 10
+  local before
+  before=$(refreshes_before_stop "$1")
+  ((before <= $2)) ||
+    fail "$before refreshes began before \"Stop 0\", $2 had when the operator acted: $(after "$1" | grep '^< ')"
+}
+
+case_slow_refresh() {
+  # A held jog, released while the first refresh of its timer waits for its replies.
+  click "${continuous[@]}"
+  local from begun
+  from=$(mark)
+  press "${move_cw[@]}"
+  await_logged "$from" "$jog_line" 10
+  await_count "$from" "Axis1:SB3?" 1 10
+  release
+  begun=$(received "$from" "Axis1:SB3?")
+  handled_after_refresh "$from" "$begun"
+  # STOP, clicked while a refresh of a step move's wait waits for its replies.
+  from=$(mark)
+  step_move 5000
+  await_logged "$from" "$(step_line 5000)" 10
+  await_count "$from" "Axis1:SB3?" 1 10
+  click "${stop_button[@]}"
+  begun=$(received "$from" "Axis1:SB3?")
+  handled_after_refresh "$from" "$begun"
+  echo "PASS: a release and STOP during a slow refresh were handled when it returned, before the next"
 }
 
 case_silent() {
@@ -338,6 +378,7 @@ case $case in
   vanish_jog) faults=(--fault vanish=1500,after=8,times=1) ;;
   killed) faults=(--position 1:-500) ;;
   identity) faults=(--fault silent,on=idn) ;;
+  slow_refresh) faults=(--fault silent,on=status+position,after=1) ;;
   *) fail "no case $case" ;;
 esac
 
