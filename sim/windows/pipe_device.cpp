@@ -62,16 +62,20 @@ bool Serve(PipeDevice& device, HANDLE stop,
     const std::size_t index = woke - WAIT_OBJECT_0 - 1;
     const std::size_t replyEvents = device.replies->Events();
     std::string received;
+    std::uint64_t host = 0;
     if (index < replyEvents) {
       // What a host writes on PIPE01 is not for the controller.
-      if (!device.replies->CompleteAt(index, received, error)) return false;
+      if (!device.replies->CompleteAt(index, received, host, error)) return false;
       continue;
     }
-    if (!device.commands->CompleteAt(index - replyEvents, received, error)) return false;
+    if (!device.commands->CompleteAt(index - replyEvents, received, host, error)) return false;
     if (received.empty()) continue;
     const std::string reply = exchange(received);
-    // A reply that finds no host, or no room in time, is lost, as on the wire.
-    if (!reply.empty()) device.replies->Send(reply, kReplyBoundMs);
+    // A reply that finds no host, or no room in time, is lost, as on the wire; so is one for
+    // a host that has closed its pipes: it is not for the host that may have come since.
+    if (!reply.empty() && device.commands->StillConnected(host)) {
+      device.replies->Send(reply, kReplyBoundMs);
+    }
   }
 }
 

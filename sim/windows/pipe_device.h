@@ -42,7 +42,8 @@ struct PipeDevice {
 bool IsDeviceName(const std::string& name);
 
 // Serves `device` until `stop` is set: the bytes that hosts write on PIPE00 go to `exchange`
-// as they arrive, and what it gives back goes out on PIPE01 to the host that connected last.
+// as they arrive, and what it gives back goes out on PIPE01 to the host that connected last,
+// unless the host that wrote them has closed its end of PIPE00 by then.
 // False, with `error` set, when the pipes fail.
 bool Serve(PipeDevice& device, HANDLE stop,
            const std::function<std::string(std::string_view)>& exchange, std::string& error);

@@ -126,9 +126,13 @@ bool PipeServer::Complete(Instance& instance, std::string& received) {
   return true;
 }
 
-bool PipeServer::CompleteAt(std::size_t index, std::string& received, std::string& error) {
-  if (index < instances_.size() && !Complete(*instances_[index], received)) {
-    instances_.erase(instances_.begin() + static_cast<std::ptrdiff_t>(index));
+bool PipeServer::CompleteAt(std::size_t index, std::string& received, std::uint64_t& host,
+                            std::string& error) {
+  host = 0;
+  if (index < instances_.size()) {
+    const bool stays = Complete(*instances_[index], received);
+    if (instances_[index]->connected) host = instances_[index]->connection;
+    if (!stays) instances_.erase(instances_.begin() + static_cast<std::ptrdiff_t>(index));
   }
   for (std::size_t listening = instances_.size() - Hosts();
        listening < kListening && instances_.size() < kMostInstances; ++listening) {
@@ -155,6 +159,16 @@ bool PipeServer::Send(std::string_view bytes, DWORD boundMs) {
   }
   DWORD written = 0;
   return GetOverlappedResult(target->pipe, &writing, &written, TRUE) != 0 && written == size;
+}
+
+bool PipeServer::StillConnected(std::uint64_t host) const {
+  for (const auto& instance : instances_) {
+    if (instance->connected && instance->connection == host) {
+      // Fails with a broken pipe once the host has closed its end.
+      return PeekNamedPipe(instance->pipe, nullptr, 0, nullptr, nullptr, nullptr) != 0;
+    }
+  }
+  return false;
 }
 
 void PipeServer::AppendEvents(std::vector<HANDLE>& events) const {

@@ -39,9 +39,14 @@ class PipeServer {
 
   // Finishes the operation of the instance whose event, `index` in the order of
   // AppendEvents, is set: a host that connected, bytes a host wrote (appended to
-  // `received`), a host that went. False, with `error` set, when no instance can listen any
-  // more.
-  bool CompleteAt(std::size_t index, std::string& received, std::string& error);
+  // `received`), a host that went; `host` receives that host's connection (see
+  // StillConnected), 0 when the instance had none. False, with `error` set, when no instance
+  // can listen any more.
+  bool CompleteAt(std::size_t index, std::string& received, std::uint64_t& host,
+                  std::string& error);
+  // Whether the host of connection `host` is still connected: false once it has closed its
+  // end, even while bytes it wrote are still to be read.
+  bool StillConnected(std::uint64_t host) const;
 
   // Puts all of `bytes` on the instance of the host that connected last, waiting up to
   // `boundMs` for room. False when no host is connected or the bytes did not all go in time.

@@ -72,6 +72,21 @@ TEST_F(Conversation, RepliesWaitTheReplyDelay) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(390));
 }
 
+// A host that asks twice and closes before the replies come, and the host that opens after
+// it: the simulator, busy with the first line's reply, answers the second line once the
+// next host is connected, but it was the first host's, and the next host's first reply is
+// its own.
+TEST_F(Conversation, RepliesForAnEarlierHostNeverReachTheNext) {
+  Open({"--reply-delay", "500"});
+  ASSERT_EQ(Ask(Stglink(), "*IDN?"), "VELTRA,K450,SIM,1.0\r");
+  ASSERT_TRUE(SendLine(Stglink(), "Axis1:Position?"));
+  ASSERT_TRUE(SendLine(Stglink(), "Axis2:Position?"));
+  ASSERT_NE(Stglink().close(), 0);
+  ASSERT_EQ(Stglink().init(), 1);
+  ASSERT_EQ(Stglink().open(), 1);
+  EXPECT_EQ(Ask(Stglink(), "*IDN?"), "VELTRA,K450,SIM,1.0\r");
+}
+
 // The replies to "Axis2:SB3?", "Axis2:SB1?", "Axis2:SB2?" and "Axis2:Position?" when the
 // simulator starts with `args`.
 struct StateCase {
