@@ -138,7 +138,8 @@ export LD_LIBRARY_PATH="$build/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 start_xvfb "$work"
 # A short travel, so that an origin return that searches away from the sensor turns at the
 # end within seconds.
-start_panel_with_sim "$panel" "$sim" --travel 1:-3000,3000
+# The log is read by byte offsets and counted whole, so it must not turn over in the run.
+start_panel_with_sim "$panel" "$sim" --travel 1:-3000,3000 --log-limit $((1 << 40))
 
 # The movement amount, once.
 click "${step[@]}"
