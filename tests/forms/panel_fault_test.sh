@@ -22,6 +22,8 @@
 #               finds the controller again and stops the jog that ran on
 #   killed      k450sim killed (SIGKILL) in the middle of a step move: as a device that went
 #   identity    no reply to the identity query: the start-up message, and the program ends
+#   stale_start a late position reply that the panel gave up on: the panel is closed before
+#               it comes, a panel started after it came still finds the controller
 #   slow_refresh no reply to the status and position queries, so that a refresh holds the
 #               window two seconds: a jog's release and a click on STOP that come during a
 #               refresh are handled as soon as it returns, before any further refresh
@@ -128,6 +130,27 @@ case_slow_refresh() {
   begun=$(received "$from" "Axis1:SB3?")
   handled_after_refresh "$from" "$begun"
   echo "PASS: a release and STOP during a slow refresh were handled when it returned, before the next"
+}
+
+case_stale_start() {
+  local from
+  from=$(mark)
+  click "${axis_y[@]}"
+  await_logged "$from" "Axis2:Position?" 10
+  await_text "${position_box[@]}" "0" 10
+  close_panel "$closer"
+  # The reply comes after the panel has given up on it, and waits in the device.
+  local tries
+  for ((tries = 100; tries > 0; tries--)); do
+    after "$from" | awk 'asked && /^> / { found = 1 } $0 == "< Axis2:Position?" { asked = 1 } END { exit !found }' && break
+    sleep 0.1
+  done
+  ((tries > 0)) || fail "the late reply did not come: $(after "$from")"
+  from=$(mark)
+  start_panel "$panel"
+  click "${axis_x[@]}"
+  await_text "${status_box[@]}" "Stop" 10
+  echo "PASS: a panel started after one that left a late reply unread found the controller"
 }
 
 case_silent() {
@@ -378,6 +401,7 @@ case $case in
   vanish_jog) faults=(--fault vanish=1500,after=8,times=1) ;;
   killed) faults=(--position 1:-500) ;;
   identity) faults=(--fault silent,on=idn) ;;
+  stale_start) faults=(--fault late=1500,on=position,after=1,times=1) ;;
   slow_refresh) faults=(--fault silent,on=status+position,after=1) ;;
   *) fail "no case $case" ;;
 esac
