@@ -4,8 +4,9 @@
 # the position count by 100; a held jog moves and stops when the button comes up; an
 # origin return ends at 0; a jog into the CW end of the travel shows the CW limit; a held
 # jog whose window loses the focus to another window stops there, and its release sends
-# nothing more. The boxes are read as the operator can read them: clicked, selected,
-# copied.
+# nothing more; a jog whose style the keyboard changes during the hold still stops on
+# release; after a step the focus is on its button, not in a drive field. The boxes are
+# read as the operator can read them: clicked, selected, copied.
 # Usage: panel_motion_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x11_session.sh"
@@ -58,6 +59,34 @@ await_text "${position_box[@]}" "$stopped" 10
 [[ "$stopped" =~ ^[0-9]+$ ]] && ((stopped > 300 && stopped < cw_end)) ||
   fail "the jog stopped at \"$stopped\""
 await_text "${status_box[@]}" "Stop" 10
+
+# A held jog whose move style is changed from the keyboard during the hold (Tab from the
+# button into the style group, Down to "Step movement"): the release stops the jog and starts
+# nothing else; the next release, in the step style, is the step.
+from=$(mark)
+press "${move_cw[@]}"
+await_logged "$from" "$jog_line" 20
+xdotool key Tab Tab Tab Down
+release
+await_logged "$from" "Stop 0" 20
+click "${move_cw[@]}"
+await_logged "$from" "$step_line" 20
+await_end "$from" 30
+after "$from" | awk -v step="< $step_line" '
+  $0 == "< Stop 0" && !stepped { stopped = 1 }
+  $0 == step { stepped++ }
+  $0 == "< MotionAll?" && !stepped { early = 1 }
+  END { exit !(stopped && stepped == 1 && !early) }' ||
+  fail "the release of a jog whose style changed did not just stop it: $(after "$from" | grep '^< ' | head)"
+await_text "${status_box[@]}" "Stop" 10
+
+# After the step the focus is back on its move button: a key typed now changes no drive
+# field, and the next step goes out with the same initial speed.
+xdotool key 5
+from=$(mark)
+click "${move_cw[@]}"
+await_logged "$from" "$step_line" 20
+await_end "$from" 30
 
 # An origin return, with either button: it ends at the origin.
 click "${origin[@]}"
