@@ -116,3 +116,6 @@ endforeach()
 add_wine_test(wine64_bench_runs 64 "^ratio "
               ${_mingw64_dir}/bin/bench_wine_roundtrip.exe ${_mingw64_dir}/bin/STGLINK.DLL
               ${_mingw64_dir}/bin/k450sim.exe -- --repetitions 2 --iterations 20)
+
+# STGPANEL.EXE, its deployed folder and its tests in a real window under Wine.
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsPanel.cmake)

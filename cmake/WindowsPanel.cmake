@@ -1,0 +1,54 @@
+# STGPANEL.EXE in the native build (included by cmake/WindowsChecks.cmake, after the
+# cross-builds of STGLINK.DLL): the Qt kit for 64-bit Windows, made by scripts/build-qt-kit.sh
+# in the user's cache when it is not there, the panel cross-built against it with the
+# 64-bit STGLINK.DLL beside it in a deployed folder, and that folder's checks.
+option(STGPANEL_WINDOWS_PANEL
+       "Cross-build STGPANEL.EXE (the first build makes the Qt kit, minutes) and test it under Wine" ON)
+if(NOT STGPANEL_WINDOWS_PANEL)
+  return()
+endif()
+
+set(_kit_script ${PROJECT_SOURCE_DIR}/scripts/build-qt-kit.sh)
+# The kit's folder is named by its recipe: a changed recipe configures anew.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${_kit_script} ${PROJECT_SOURCE_DIR}/cmake/mingw64.cmake)
+execute_process(COMMAND ${_kit_script} --print-dir
+                OUTPUT_VARIABLE STGPANEL_QT_KIT OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_VARIABLE _kit_error RESULT_VARIABLE _kit_status)
+if(NOT _kit_status EQUAL 0)
+  message(FATAL_ERROR "${_kit_error}or configure with -DSTGPANEL_WINDOWS_PANEL=OFF.")
+endif()
+set(_kit_toolchain ${STGPANEL_QT_KIT}/lib/cmake/Qt6/qt.toolchain.cmake)
+# Quick when the kit is there and whole; else it builds it (progress on the terminal).
+add_custom_target(stgpanel_qt_kit
+  COMMAND ${_kit_script}
+  BYPRODUCTS ${_kit_toolchain}
+  USES_TERMINAL
+  VERBATIM)
+
+set(STGPANEL_WINDOWS_PANEL_DIR ${_windows_dir}/stgpanel)  # the deployed folder
+set(_panel_build ${_windows_dir}/panel64)
+ExternalProject_Add(stgpanel_mingw64
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/windows-panel
+  BINARY_DIR ${_panel_build}
+  PREFIX ${_windows_dir}/panel64-ep
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${_kit_toolchain}
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DCMAKE_BUILD_TYPE=Release
+    -DSTGPANEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -DSTGPANEL_STGLINK_DLL=${_mingw64_dir}/bin/STGLINK.DLL
+    -DSTGPANEL_DEPLOY_DIR=${STGPANEL_WINDOWS_PANEL_DIR}
+  DEPENDS stgpanel_qt_kit stglink_mingw64
+  BUILD_ALWAYS TRUE
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS ${_panel_build}/bin/STGPANEL.EXE ${STGPANEL_WINDOWS_PANEL_DIR}/STGPANEL.EXE)
+
+# The deployed folder: exactly what the panel needs, all 64-bit, every import resolved.
+find_program(STGPANEL_MINGW64_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+add_test(NAME windows_panel_folder
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/check_panel_folder.sh
+                 ${STGPANEL_WINDOWS_PANEL_DIR} ${STGPANEL_MINGW64_OBJDUMP}
+                 /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
+
