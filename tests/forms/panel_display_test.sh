@@ -3,7 +3,9 @@
 # click on the axis button "U" refreshes the display for axis 4, and the status and
 # position boxes show what the simulator reports for an axis in its start state ("Stop",
 # position 0). The texts are read as the operator can read them: the box is clicked, its
-# text selected and copied, and the clipboard read.
+# text selected and copied, and the clipboard read. Status texts wider than the box show
+# their start, as drawn on the screen: the two software limits, which differ only in their
+# fifth letter, begin alike and do not look alike.
 # Usage: panel_display_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x11_session.sh"
@@ -15,8 +17,31 @@ chmod 700 "$work"
 panel_pid='' sim_pid='' XVFB_PID=''
 trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
 
-# The axis button "U", in client pixels (its place in twips over 15).
+# The axis buttons "U" and "W", in client pixels (their places in twips over 15), and the
+# status box as a crop of the window: its size and place.
 axis_u=(128 20)
+axis_w=(176 20)
+status_crop=185x18+256+167
+
+# drawn_status NAME: the status box as the window draws it now, in $work/NAME.png. The
+# position box is read first: the window has handled the events before that copy, the
+# painting of the status box among them.
+drawn_status() {
+  box_text "${position_box[@]}" >/dev/null
+  import -window "$id" "$work/window.png"
+  convert "$work/window.png" -crop "$status_crop" +repage "$work/$1.png"
+}
+
+# same_pixels A B [GEOMETRY]: the two crops (or their part GEOMETRY) are drawn alike.
+same_pixels() {
+  local a=$work/$1.png b=$work/$2.png
+  if [[ -n "${3:-}" ]]; then
+    convert "$a" -crop "$3" +repage "$work/part-a.png"
+    convert "$b" -crop "$3" +repage "$work/part-b.png"
+    a=$work/part-a.png b=$work/part-b.png
+  fi
+  compare -metric AE "$a" "$b" null: 2>/dev/null
+}
 
 # answered LINE: true when k450sim's log has a reply right after receiving LINE.
 answered() {
@@ -24,7 +49,7 @@ answered() {
 }
 
 start_xvfb "$work"
-start_panel_with_sim "$panel" "$sim"
+start_panel_with_sim "$panel" "$sim" --state 1:ccw-soft-limit --state 6:cw-soft-limit
 
 click "${axis_u[@]}"
 await_logged 0 "Axis4:Position?" 20
@@ -37,5 +62,21 @@ expected=$'*IDN?\nAxis4:SB3?\nAxis4:SB1?\nAxis4:Position?'
 await_text "${status_box[@]}" "Stop" 10
 await_text "${position_box[@]}" "0" 10
 
+# The long texts, drawn. Both begin "The C": the box's first pixels show just that much of
+# either text alike, and the rest tells them apart.
+from=$(mark)
+click "${axis_x[@]}"
+await_logged "$from" "Axis1:Position?" 20
+drawn_status ccw-soft
+from=$(mark)
+click "${axis_w[@]}"
+await_logged "$from" "Axis6:Position?" 20
+drawn_status cw-soft
+same_pixels ccw-soft cw-soft 24x18+0+0 || fail "the software limits begin unlike: is a start shown?"
+if same_pixels ccw-soft cw-soft; then
+  fail "the CW and the CCW software limit are drawn alike: the box shows the texts' ends"
+fi
+await_text "${status_box[@]}" "The CW software limit has been detected." 10
+
 close_panel "$closer"
-echo "PASS: axis U shows \"Stop\" and position 0 from k450sim"
+echo "PASS: axis U shows \"Stop\" and position 0 from k450sim; long status texts show their start"
