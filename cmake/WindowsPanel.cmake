@@ -52,3 +52,24 @@ add_test(NAME windows_panel_folder
                  ${STGPANEL_WINDOWS_PANEL_DIR} ${STGPANEL_MINGW64_OBJDUMP}
                  /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
 
+# The panel in a real window under 64-bit Wine on Xvfb, against k450sim.exe: each case in a
+# copy of its own of one prefix with the panel's Wine settings, made once from the build's.
+set(_panel_prefix ${_windows_dir}/panelprefix)
+add_test(NAME wine_panel_prefix
+         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/make_panel_prefix.sh
+                 ${STGPANEL_WINE64} ${_wine_prefix} ${_panel_prefix})
+set_tests_properties(wine_panel_prefix PROPERTIES
+  FIXTURES_SETUP wine_panel_prefix FIXTURES_REQUIRED wine_prefix TIMEOUT 120 LABELS wine)
+foreach(_case startup no-controller other-series jog step-wait stop-wait)
+  add_test(NAME wine64_panel_${_case}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh ${_case}
+                   ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_${_case}
+                   ${STGPANEL_WINDOWS_PANEL_DIR} ${_mingw64_dir}/bin/k450sim.exe)
+  set_tests_properties(wine64_panel_${_case} PROPERTIES
+    FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb")
+endforeach()
+
+# The kit's script with stand-ins for apt-get and dpkg-query: reuse, and its refusals.
+add_test(NAME qt_kit_script
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/qt_kit_script_test.sh ${_kit_script})
+set_tests_properties(qt_kit_script PROPERTIES TIMEOUT 60 LABELS packaging)

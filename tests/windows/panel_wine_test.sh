@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# STGPANEL.EXE in a real window under Wine on a virtual display (Xvfb), from its deployed
+# folder, against k450sim.exe in the same Wine prefix (a copy of the build's panel prefix of
+# its own), worked as the operator works it with real pointer and key events (xdotool).
+# What was sent is read from k450sim.exe's log, the windows by their titles, the message
+# boxes by what they copy (Ctrl+C copies a box's title, text and buttons), the boxes of the
+# main window as the operator copies them.
+# usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE
+#   CASE: startup, no-controller, other-series, jog, step-wait, stop-wait
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/x11_session.sh"
+source "$here/../../scripts/x11_panel.sh"
+
+[[ $# -eq 6 ]] || fail "usage: $0 CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE"
+case_name=$1 wine=$2 template=$3 work=$4 panel_dir=$5 sim_exe=$6
+server=$(dirname "$wine")/wineserver
+[[ -x "$wine" && -x "$server" ]] || fail "no 64-bit Wine at $wine: install wine64 (scripts/install-deps.sh does)"
+[[ -f "$template/.stgpanel-ready" ]] || fail "the Wine prefix $template is not made (the test wine_panel_prefix makes it)"
+[[ -f "$panel_dir/STGPANEL.EXE" && -f "$sim_exe" ]] || fail "STGPANEL.EXE or k450sim.exe is missing: build first"
+
+title="K450Controller sample program"
+rm -rf "$work"
+mkdir -p "$work/tmp" "$work/run"
+work=$(cd "$work" && pwd) # Wine wants absolute paths
+cp -al "$template" "$work/prefix" 2>/dev/null || cp -a "$template" "$work/prefix"
+for reg in "$template"/*.reg; do
+  cp --remove-destination "$reg" "$work/prefix/" # the Wine server rewrites these in place
+done
+cp -a "$panel_dir/." "$work/run/"
+cp "$sim_exe" "$work/run/k450sim.exe"
+export WINEPREFIX="$work/prefix" TMPDIR="$work/tmp" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+panel_pid='' sim_pid='' XVFB_PID='' passed=no
+finish() {
+  xdotool mouseup 1 2>/dev/null || true
+  timeout 30 "$server" -k 2>/dev/null || true
+  stop "$panel_pid" "$sim_pid" "$XVFB_PID"
+  if [[ $passed == yes ]]; then
+    rm -rf "$work"
+  else
+    echo "left in $work; k450sim.exe's log ends: $(tail -n 20 "$work/sim.log" 2>/dev/null)" >&2
+  fi
+}
+trap finish EXIT
+start_xvfb "$work" # DISPLAY for every Wine command from here on
+cd "$work/run"
+
+# k450sim.exe [OPTION]...: the simulator in this prefix, its log in $work/sim.log (where the
+# readers of the conversation look), ready.
+start_wine_sim() {
+  "$wine" k450sim.exe --log ../sim.log "$@" >sim.out 2>sim.err &
+  sim_pid=$!
+  wait_for_line sim.out 60 "$sim_pid" || fail "k450sim.exe was not ready: $(cat sim.err)"
+}
+start_wine_panel() {
+  "$wine" STGPANEL.EXE >panel.log 2>&1 &
+  panel_pid=$!
+}
+
+# k450sim.exe writes its log as Windows text, each line ending in a carriage return and a line
+# feed: the readers of the conversation read it without the carriage returns.
+conversation() { tr -d '\r' <"$work/sim.log" | cut -d' ' -f2-; }
+after() { tail -n +"$(($1 + 1))" "$work/sim.log" | tr -d '\r' | cut -d' ' -f2-; }
+
+# Wine draws the frame of a window itself (no window manager): the client area lies inside
+# it, the close box at the right of the caption.
+frame_x=0 frame_y=0
+await_main_window() {
+  id=$(wait_for_window "$title" 60 "$panel_pid") || fail "no main window appeared: $(cat panel.log)"
+  local info width height
+  info=$(xwininfo -id "$id")
+  width=$(sed -n 's/^  Width: //p' <<<"$info")
+  height=$(sed -n 's/^  Height: //p' <<<"$info")
+  frame_x=$(((width - 450) / 2))
+  frame_y=$((height - 256 - frame_x))
+  ((frame_x >= 0 && frame_y > frame_x)) || fail "the window is $width x $height: no client area of 450 x 256 in a frame"
+  close_box=($((width - frame_x - 9)) $(((frame_x + frame_y) / 2)))
+}
+click() { xdotool mousemove --window "$id" $(($1 + frame_x)) $(($2 + frame_y)) click 1; }
+press() { xdotool mousemove --window "$id" $(($1 + frame_x)) $(($2 + frame_y)) mousedown 1; }
+click_close_box() { xdotool mousemove --window "$id" "${close_box[@]}" click 1; }
+
+# await_box TITLE: waits for a message box of that title; prints its window id.
+await_box() {
+  wait_for_window "$1" 60 "$panel_pid" || fail "no box \"$1\" appeared: $(cat panel.log)"
+}
+# box_content BOX: what the box copies: its title, text and buttons, one a line. The box
+# has the focus (it is the active window); a click into its left margin, below the caption
+# and clear of the icon of its system menu, gives it back should it be elsewhere.
+box_content() {
+  local box=$1 tries held='' height
+  height=$(xwininfo -id "$box" | sed -n 's/^  Height: //p')
+  for ((tries = 20; tries > 0; tries--)); do
+    printf '' | xclip -selection clipboard
+    ((tries % 4 == 0)) && xdotool mousemove --window "$box" 6 $((height / 2)) click 1
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.3
+    held=$(clipboard | tr -d '\r' | grep -v '^-*$' | sed 's/[[:space:]]*$//' || true)
+    [[ -n "$held" ]] && break
+  done
+  printf '%s' "$held"
+}
+# answer_box TITLE TEXT: the next box has that title, that text and only an OK button; the
+# operator presses OK (Enter) and the box goes.
+answer_box() {
+  local box content
+  box=$(await_box "$1")
+  content=$(box_content "$box")
+  [[ "$content" == "$(printf '%s\n%s\nOK' "$1" "$2")" ]] ||
+    fail "the box \"$1\" holds \"$content\", not the text \"$2\" with only OK"
+  xdotool key --clearmodifiers Return
+  local tries
+  for ((tries = 100; tries > 0; tries--)); do
+    xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || return 0
+    sleep 0.1
+  done
+  fail "the box \"$1\" stayed after OK"
+}
+no_main_window() {
+  if xwininfo -name "$title" >/dev/null 2>&1; then fail "the main window was shown"; fi
+}
+# await_status STATUS: the panel ends within the bound with that exit status.
+await_status() {
+  await_exit "$panel_pid" 60
+  panel_pid=''
+  [[ $EXIT_STATUS -eq $1 ]] || fail "STGPANEL.EXE ended with status $EXIT_STATUS, not $1: $(cat panel.log)"
+}
+# close_by_box: the close box of the title bar ends the panel with status 0.
+close_by_box() {
+  click_close_box
+  await_status 0
+}
+# A start-up failure: the box with the program's title and the message, then status 1.
+startup_refused() {
+  answer_box STGPANEL "$1"
+  no_main_window
+  await_status 1
+}
+
+# A line and its log: step_line PULSES.
+step_line() { echo "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse $1:Go CW"; }
+jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
+# await_more MARK LINE: LINE received at least twice more after MARK (the window went on).
+await_more() { await_count "$1" "$2" 2 30; }
+# set_step PULSES: the step style with that movement amount, typed into its box.
+set_step() {
+  click "${step[@]}"
+  click "${step_box[@]}"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 50 "$1"
+  await_text "${step_box[@]}" "$1" 20
+}
+
+case $case_name in
+  startup)
+    # The window appears against the simulator, which received the identity query first;
+    # the close box ends the panel with status 0.
+    start_wine_sim
+    start_wine_panel
+    await_main_window
+    first=$(conversation | grep '^< ' || true)
+    [[ "${first%%$'\n'*}" == "< *IDN?" ]] ||
+      fail "the first line k450sim.exe received was not the identity query: $(head -n 3 "$work/sim.log")"
+    close_by_box
+    ;;
+  no-controller)
+    # Nothing to connect to: the driver's two error boxes, then the start-up's, status 1.
+    start_wine_panel
+    answer_box Error "Initialize the driver failed."
+    answer_box Error "Open the driver failed"
+    startup_refused "Transmittion failed."
+    ;;
+  other-series)
+    start_wine_sim --idn "VELTRA,K300,SIM,1.0"
+    start_wine_panel
+    startup_refused "Please, connect the K450 series controllers to USB port1"
+    ;;
+  jog)
+    # A held jog runs until the button comes up; then the stop goes out.
+    start_wine_sim
+    start_wine_panel
+    await_main_window
+    click "${continuous[@]}"
+    from=$(mark)
+    press "${move_cw[@]}"
+    await_logged "$from" "$jog_line" 20
+    await_more "$from" "Axis1:Position?" # held: the display refreshes meanwhile
+    [[ $(received "$from" "Stop 0") -eq 0 ]] || fail "a stop went out while the button was held"
+    release
+    await_logged "$from" "Stop 0" 20
+    after "$from" | grep -nxF -e "< $jog_line" -e "< Stop 0" | cut -d: -f2- |
+      diff - <(printf '< %s\n< %s\n' "$jog_line" "Stop 0") >/dev/null ||
+      fail "not the jog line, then one stop: $(after "$from" | grep '^< ' | grep -v '?$')"
+    close_by_box
+    ;;
+  step-wait)
+    # A step move: its line goes out, the wait asks for the motion until the move ends, the
+    # controls are locked and the close box is refused meanwhile; afterwards the position
+    # is the step and the close box is accepted.
+    start_wine_sim
+    start_wine_panel
+    await_main_window
+    set_step 3000
+    from=$(mark)
+    click "${move_cw[@]}"
+    await_logged "$from" "$(step_line 3000)" 20
+    await_logged "$from" "MotionAll?" 20
+    click "${move_ccw[@]}" # locked: sends nothing
+    click_close_box        # refused during the wait
+    marked=$(mark)
+    await_more "$marked" "MotionAll?"
+    kill -0 "$panel_pid" 2>/dev/null || fail "the close box ended the panel during the wait"
+    xwininfo -id "$id" | grep -q IsViewable || fail "the close box closed the window during the wait"
+    await_end "$from" 60
+    commands=$(after "$from" | grep '^< ' | grep -v '?$' || true)
+    [[ "$commands" == "< $(step_line 3000)" ]] ||
+      fail "during the wait other commands went out: $commands"
+    await_text "${position_box[@]}" 3000 20
+    close_by_box
+    ;;
+  stop-wait)
+    # STOP during the wait of a long step ends the move and the wait: the close box, refused
+    # during a wait, is accepted then.
+    start_wine_sim
+    start_wine_panel
+    await_main_window
+    set_step 90000
+    from=$(mark)
+    click "${move_cw[@]}"
+    await_logged "$from" "$(step_line 90000)" 20
+    await_more "$from" "MotionAll?"
+    marked=$(mark)
+    click "${stop_button[@]}"
+    await_logged "$marked" "Stop 0" 20
+    # The refresh that ends the wait, after the stop.
+    marked=$((marked + $(after "$marked" | awk '$0 == "< Stop 0" && !n { n = NR } END { print n }')))
+    await_logged "$marked" "Axis1:Position?" 20
+    stopped=$(last_position "$marked")
+    ((stopped > 0 && stopped < 90000)) || fail "the stopped step ended at $stopped"
+    close_by_box # accepted: the wait is over
+    ;;
+  *) fail "no case $case_name" ;;
+esac
+passed=yes
+echo "PASS: STGPANEL.EXE under Wine: $case_name"
