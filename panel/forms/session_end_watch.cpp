@@ -1,7 +1,9 @@
 #include "session_end_watch.h"
 
 #include <QGuiApplication>
+#if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#endif
 #include <QSocketNotifier>
 #include <stdexcept>
 #include <utility>
@@ -62,7 +64,9 @@ SessionEndWatch::SessionEndWatch(std::function<void()> ending, QObject* parent)
 #endif
   // The session manager asks the program to end (on Windows, the system's shutdown or the
   // user's logoff), or the application is about to quit without the window having closed.
+#if QT_CONFIG(sessionmanager)
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { ending_(); });
+#endif
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { ending_(); });
 }
 

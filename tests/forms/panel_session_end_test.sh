@@ -8,6 +8,7 @@
 #              follows, and the program ends
 #   int_idle   SIGINT while nothing moves
 #   term_box   SIGTERM while the message of a refused field is open
+#   term_dialog SIGTERM while the position-setting dialog is open: no preset is sent
 # Usage: panel_session_end_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST CASE
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x11_session.sh"
@@ -21,7 +22,8 @@ trap 'xdotool mouseup 1 2>/dev/null || true; stop "$panel_pid" "$sim_pid" "$XVFB
 
 jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
 step_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 100000:Go CW'
-speed_box=(140 73) # txtLSpeed
+speed_box=(140 73)       # txtLSpeed
+set_position=(396 132)   # btnSetPosition
 
 # ended_by SIGNAL FROM: the signal to the panel; "Stop 0" goes out after FROM and the
 # program ends with status 0.
@@ -88,8 +90,18 @@ case_term_box() {
   ended_by TERM "$from"
 }
 
+case_term_dialog() {
+  click "${set_position[@]}"
+  wait_for_window "Position setting" 10 "$panel_pid" >/dev/null || fail "the dialog did not open"
+  local from
+  from=$(mark)
+  ended_by TERM "$from"
+  (($(after "$from" | grep -c '^< Axis1:Position -\?[0-9]' || true) == 0)) ||
+    fail "a preset was sent: $(after "$from" | grep '^< ')"
+}
+
 case $case in
-  term_jog | hup_step | int_idle | term_box) ;;
+  term_jog | hup_step | int_idle | term_box | term_dialog) ;;
   *) fail "no case $case" ;;
 esac
 
