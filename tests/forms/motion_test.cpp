@@ -477,26 +477,8 @@ TEST_F(MotionRig, AFieldChosenDuringTheWaitKeepsTheFocus) {
 // --- The end of the session -------------------------------------------------------------
 
 // Whatever runs, the end of the session stops it first and then closes the window and the
-// connection; during the wait for a move the window closes once the wait has returned.
-TEST_F(MotionRig, TheSessionsEndStopsAJogThenClosesTheConnection) {
-  Start();
-  ChooseStyle(0);
-  Press(Move(0));
-  ASSERT_EQ(NewLines(), std::vector<std::string>{kJogCW});
-
-  window_.EndSession();
-
-  EXPECT_FALSE(window_.isVisible());
-  EXPECT_EQ(grb_usb::bDriverOpen, 0);
-  const std::vector<std::string> expected =
-      Join({"*IDN?", kJogCW, "--marker 1--", "Stop 0"}, Refresh());
-  ASSERT_TRUE(controller_->WaitForLines(expected.size()));
-  EXPECT_EQ(controller_->Lines(), expected);
-  window_.EndSession();  // once more: nothing
-  EXPECT_EQ(controller_->Lines(), expected);
-  Release(Move(0));
-}
-
+// connection (a held jog: WindowEndDuringJog); during the wait for a move the window closes
+// once the wait has returned.
 TEST_F(MotionRig, TheSessionsEndDuringAStepMoveStopsItAndClosesAfterTheWait) {
   Start({ForLine("MotionAll?", {ReplyLine("1")})});
   ChooseStyle(1);

@@ -299,15 +299,33 @@ TEST_F(LostHold, StopFromTheKeyboardEndsTheJogAndTheWatchWithIt) {
   EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh())) << "the release of the press, as ever";
 }
 
-// Closing the window while a jog is held stops the jog before the connection closes.
-TEST_F(LostHold, ClosingTheWindowDuringAJogStopsItFirst) {
+// The window going while a jog is held, as the operator closes it or as the session ends:
+// the jog stops before the connection closes, and once.
+struct WindowEndCase {
+  const char* name;
+  std::function<void(K400Control&)> end;
+};
+
+void PrintTo(const WindowEndCase& c, std::ostream* out) { *out << c.name; }
+
+const WindowEndCase kWindowEnds[] = {
+    {"CloseBox",
+     [](K400Control& window) {
+       window.windowHandle()->close();  // as the close box asks it
+       QCoreApplication::processEvents();
+     }},
+    {"SessionEnd", [](K400Control& window) { window.EndSession(); }},
+};
+
+class WindowEndDuringJog : public MotionRig, public testing::WithParamInterface<WindowEndCase> {};
+
+TEST_P(WindowEndDuringJog, StopsTheJogFirstThenClosesTheConnection) {
   Start();
   ChooseStyle(0);
   Press(Move(0));
   ASSERT_EQ(NewLines(), std::vector<std::string>{kJogCW});
 
-  window_.windowHandle()->close();  // as the close box asks it
-  QCoreApplication::processEvents();
+  GetParam().end(window_);
 
   EXPECT_FALSE(window_.isVisible());
   EXPECT_EQ(grb_usb::bDriverOpen, 0);
@@ -315,7 +333,12 @@ TEST_F(LostHold, ClosingTheWindowDuringAJogStopsItFirst) {
       Join({"*IDN?", kJogCW, "--marker 1--", "Stop 0"}, Refresh());
   ASSERT_TRUE(controller_->WaitForLines(expected.size()));
   EXPECT_EQ(controller_->Lines(), expected);
+  GetParam().end(window_);  // once more: nothing
   Release(Move(0));
+  EXPECT_EQ(controller_->Lines(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, WindowEndDuringJog, testing::ValuesIn(kWindowEnds),
+                         test_support::CaseName());
 
 }  // namespace
