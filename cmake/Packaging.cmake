@@ -1,7 +1,8 @@
 # Release packages, made by cpack from a build: a Debian package of what runs on Linux (the
 # panel, the library, the simulator, the header) and, when the Windows cross-builds are part
 # of the build, a ZIP of STGLINK.DLL for 32-bit and 64-bit Windows with its import libraries,
-# the header, the .def file and k450sim.exe. `cpack --preset release` makes both.
+# the header, the .def file and k450sim.exe, and STGPANEL.EXE's folder (unless the build
+# leaves the panel out). `cpack --preset release` makes both.
 set(CPACK_PACKAGE_NAME stgpanel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
@@ -43,6 +44,14 @@ if(TARGET stglink_mingw32 AND TARGET stglink_mingw64)
   # The 64-bit build: Debian's Wine runs it without the 32-bit loader.
   install(PROGRAMS ${_windows_build}/mingw64/bin/k450sim.exe DESTINATION .
           COMPONENT windows EXCLUDE_FROM_ALL)
+  # STGPANEL.EXE's folder as deployed (cmake/WindowsPanel.cmake), and in licences/ the
+  # licences of the Qt and runtime DLLs in it, with where Qt's source is.
+  if(TARGET stgpanel_mingw64)
+    install(DIRECTORY ${STGPANEL_WINDOWS_PANEL_DIR}/ DESTINATION stgpanel
+            COMPONENT windows EXCLUDE_FROM_ALL USE_SOURCE_PERMISSIONS)
+    install(FILES ${STGPANEL_WINDOWS_PANEL_LICENCES} DESTINATION stgpanel/licences
+            COMPONENT windows EXCLUDE_FROM_ALL)
+  endif()
 endif()
 
 include(CPack)

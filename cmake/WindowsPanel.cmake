@@ -45,6 +45,26 @@ ExternalProject_Add(stgpanel_mingw64
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${_panel_build}/bin/STGPANEL.EXE ${STGPANEL_WINDOWS_PANEL_DIR}/STGPANEL.EXE)
 
+# What goes with the panel into the release ZIP's licences/ folder (cmake/Packaging.cmake):
+# Qt's licence texts from the kit, a note of what was built from which source, and the
+# copyright files of the mingw-w64 runtime's Debian packages.
+execute_process(COMMAND ${_kit_script} --print-recipe
+                OUTPUT_VARIABLE STGPANEL_QT_RECIPE OUTPUT_STRIP_TRAILING_WHITESPACE)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-panel/licences-README.txt.in
+               ${_windows_dir}/licences/README.txt @ONLY)
+set(STGPANEL_WINDOWS_PANEL_LICENCES
+    ${_windows_dir}/licences/README.txt
+    ${STGPANEL_QT_KIT}/share/stgpanel/LGPL-3.0-only.txt
+    ${STGPANEL_QT_KIT}/share/stgpanel/GPL-3.0-only.txt)
+foreach(_package gcc-mingw-w64-x86-64-posix-runtime mingw-w64-x86-64-dev)
+  set(_copyright /usr/share/doc/${_package}/copyright)
+  if(NOT EXISTS ${_copyright})
+    message(FATAL_ERROR "no ${_copyright}: the panel's ZIP ships it (apt-get install ${_package})")
+  endif()
+  configure_file(${_copyright} ${_windows_dir}/licences/${_package}.copyright.txt COPYONLY)
+  list(APPEND STGPANEL_WINDOWS_PANEL_LICENCES ${_windows_dir}/licences/${_package}.copyright.txt)
+endforeach()
+
 # The deployed folder: exactly what the panel needs, all 64-bit, every import resolved.
 find_program(STGPANEL_MINGW64_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 add_test(NAME windows_panel_folder
@@ -68,6 +88,14 @@ foreach(_case startup no-controller other-series jog step-wait stop-wait)
   set_tests_properties(wine64_panel_${_case} PROPERTIES
     FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb")
 endforeach()
+
+# The release ZIP's panel folder (cmake/Packaging.cmake), and the panel started from it.
+add_test(NAME wine64_panel_from_zip
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/zip_panel_test.sh ${CMAKE_BINARY_DIR}
+                 ${STGPANEL_WINDOWS_PANEL_DIR} ${STGPANEL_WINE64} ${_panel_prefix}
+                 ${_windows_dir}/runs/panel_from_zip)
+set_tests_properties(wine64_panel_from_zip PROPERTIES
+  FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "packaging;wine;xvfb")
 
 # The kit's script with stand-ins for apt-get and dpkg-query: reuse, and its refusals.
 add_test(NAME qt_kit_script

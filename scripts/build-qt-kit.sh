@@ -6,8 +6,10 @@
 # there and whole is reused. The source comes through apt with a private configuration:
 # nothing here changes the machine's apt sources.
 #
-# usage: build-qt-kit.sh              build the kit unless it is there; print its folder last
-#        build-qt-kit.sh --print-dir  print the kit's folder only (built or not)
+# usage: build-qt-kit.sh                 build the kit unless it is there; print its folder last
+#        build-qt-kit.sh --print-dir     print the kit's folder only (built or not)
+#        build-qt-kit.sh --print-recipe  print what the kit is made of, for the note that goes
+#                                        with it to the users
 # JOBS sets the build's parallel jobs (default: every core); XDG_CACHE_HOME the cache.
 set -euo pipefail
 
@@ -62,7 +64,17 @@ if [ "${1:-}" = "--print-dir" ]; then
   echo "$kit"
   exit 0
 fi
-[ $# -eq 0 ] || fail "usage: $0 [--print-dir]"
+if [ "${1:-}" = "--print-recipe" ]; then
+  printf '%s\n' "Qt $qt_version (Core, Gui, Widgets; the platform plugin qwindows and the style plugin" \
+    "qwindowsvistastyle), built for $target (mingw-w64, posix threads) from Debian's source" \
+    "package $source_package $source_version, as in Debian 12 (bookworm) main, with Debian's" \
+    "security patches ${security_patches[*]}," \
+    "configured with: ${configure_options[*]}" \
+    "The source: apt-get source $source_package=$source_version (from a deb-src entry for" \
+    "bookworm main), or https://snapshot.debian.org/package/$source_package/$source_version/"
+  exit 0
+fi
+[ $# -eq 0 ] || fail "usage: $0 [--print-dir | --print-recipe]"
 
 mkdir -p "$cache" || fail "cannot create the cache folder $cache"
 # One build of a kit at a time; a second caller waits and then finds it whole.
