@@ -80,7 +80,7 @@ add_test(NAME wine_panel_prefix
                  ${STGPANEL_WINE64} ${_wine_prefix} ${_panel_prefix})
 set_tests_properties(wine_panel_prefix PROPERTIES
   FIXTURES_SETUP wine_panel_prefix FIXTURES_REQUIRED wine_prefix TIMEOUT 120 LABELS wine)
-foreach(_case startup no-controller other-series jog step-wait stop-wait)
+foreach(_case startup no-controller other-series jog step-wait stop-wait position)
   add_test(NAME wine64_panel_${_case}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh ${_case}
                    ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_${_case}

@@ -6,7 +6,7 @@
 # boxes by what they copy (Ctrl+C copies a box's title, text and buttons), the boxes of the
 # main window as the operator copies them.
 # usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE
-#   CASE: startup, no-controller, other-series, jog, step-wait, stop-wait
+#   CASE: startup, no-controller, other-series, jog, step-wait, stop-wait, position
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x11_session.sh"
@@ -76,6 +76,15 @@ await_main_window() {
   frame_y=$((height - 256 - frame_x))
   ((frame_x >= 0 && frame_y > frame_x)) || fail "the window is $width x $height: no client area of 450 x 256 in a frame"
   close_box=($((width - frame_x - 9)) $(((frame_x + frame_y) / 2)))
+}
+# client_offset WINDOW WIDTH HEIGHT: the place of a client area of that size in the window.
+client_offset() {
+  local info width height x
+  info=$(xwininfo -id "$1")
+  width=$(sed -n 's/^  Width: //p' <<<"$info")
+  height=$(sed -n 's/^  Height: //p' <<<"$info")
+  x=$(((width - $2) / 2))
+  echo "$x $((height - $3 - x))"
 }
 click() { xdotool mousemove --window "$id" $(($1 + frame_x)) $(($2 + frame_y)) click 1; }
 press() { xdotool mousemove --window "$id" $(($1 + frame_x)) $(($2 + frame_y)) mousedown 1; }
@@ -239,6 +248,36 @@ case $case_name in
     stopped=$(last_position "$marked")
     ((stopped > 0 && stopped < 90000)) || fail "the stopped step ended at $stopped"
     close_by_box # accepted: the wait is over
+    ;;
+  position)
+    # The position dialog: a refused entry shows its box and sends nothing; -500 typed and
+    # OK clicked presets axis W (6) to -500, and the refresh shows it.
+    start_wine_sim
+    start_wine_panel
+    await_main_window
+    click 192 20 # axis W
+    await_count 0 "Axis6:Position?" 1 20
+    click 396 132 # Position setting
+    dialog=$(wait_for_window "Position setting" 60 "$panel_pid") || fail "the dialog did not open"
+    read -r dialog_x dialog_y < <(client_offset "$dialog" 194 81)
+    in_dialog() { xdotool mousemove --window "$dialog" $(($1 + dialog_x)) $(($2 + dialog_y)) click 1; }
+    from=$(mark)
+    in_dialog 100 28 # txtNewPosition
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 50 -- 12x
+    in_dialog 48 60 # OK
+    answer_box STGPANEL "Input of the value is inproper."
+    xwininfo -id "$dialog" | grep -q IsViewable || fail "the dialog closed on a refused entry"
+    in_dialog 100 28
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 50 -- -500
+    in_dialog 48 60
+    await_count "$from" "Axis6:Position?" 1 20
+    sent=$(after "$from" | grep '^< ' || true)
+    [[ "${sent%%$'\n'*}" == "< Axis6:Position -500" ]] ||
+      fail "the preset did not come first after the dialog's OK: $sent"
+    await_text "${position_box[@]}" "-500" 20
+    close_by_box
     ;;
   *) fail "no case $case_name" ;;
 esac
