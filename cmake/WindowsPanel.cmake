@@ -89,6 +89,17 @@ foreach(_case startup no-controller other-series jog step-wait stop-wait positio
     FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb")
 endforeach()
 
+# The start-up benchmark has only to run here (two rounds); its figures come from a run by
+# hand (README).
+set(_bench_bin ${_panel_build}/bin)
+add_test(NAME wine64_panel_startup_bench_runs
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh startup-bench
+                 ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_startup_bench
+                 ${STGPANEL_WINDOWS_PANEL_DIR} ${_mingw64_dir}/bin/k450sim.exe
+                 ${_bench_bin}/bench_wine_panel_startup.exe ${_bench_bin}/plain_window.exe)
+set_tests_properties(wine64_panel_startup_bench_runs PROPERTIES
+  FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb")
+
 # The release ZIP's panel folder (cmake/Packaging.cmake), and the panel started from it.
 add_test(NAME wine64_panel_from_zip
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/zip_panel_test.sh ${CMAKE_BINARY_DIR}

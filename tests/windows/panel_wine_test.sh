@@ -5,15 +5,20 @@
 # What was sent is read from k450sim.exe's log, the windows by their titles, the message
 # boxes by what they copy (Ctrl+C copies a box's title, text and buttons), the boxes of the
 # main window as the operator copies them.
-# usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE
-#   CASE: startup, no-controller, other-series, jog, step-wait, stop-wait, position
+# usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]...
+#   CASE: startup, no-controller, other-series, jog, step-wait, stop-wait, position;
+#   startup-bench runs bench_wine_panel_startup.exe (a FILE, with plain_window.exe) for
+#   REPETITIONS rounds (default 2) and prints its figures.
+# The FILEs are copied into the panel's folder for the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x11_session.sh"
 source "$here/../../scripts/x11_panel.sh"
 
-[[ $# -eq 6 ]] || fail "usage: $0 CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE"
+[[ $# -ge 6 ]] || fail "usage: $0 CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]..."
 case_name=$1 wine=$2 template=$3 work=$4 panel_dir=$5 sim_exe=$6
+shift 6
+extra=("$@")
 server=$(dirname "$wine")/wineserver
 [[ -x "$wine" && -x "$server" ]] || fail "no 64-bit Wine at $wine: install wine64 (scripts/install-deps.sh does)"
 [[ -f "$template/.stgpanel-ready" ]] || fail "the Wine prefix $template is not made (the test wine_panel_prefix makes it)"
@@ -29,6 +34,7 @@ for reg in "$template"/*.reg; do
 done
 cp -a "$panel_dir/." "$work/run/"
 cp "$sim_exe" "$work/run/k450sim.exe"
+((${#extra[@]} == 0)) || cp "${extra[@]}" "$work/run/"
 export WINEPREFIX="$work/prefix" TMPDIR="$work/tmp" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 panel_pid='' sim_pid='' XVFB_PID='' passed=no
@@ -278,6 +284,13 @@ case $case_name in
       fail "the preset did not come first after the dialog's OK: $sent"
     await_text "${position_box[@]}" "-500" 20
     close_by_box
+    ;;
+  startup-bench)
+    # The benchmark has only to run here; its figures come from a run with more rounds.
+    timeout 280 "$wine" bench_wine_panel_startup.exe --repetitions "${REPETITIONS:-2}" >bench.txt 2>&1 ||
+      fail "bench_wine_panel_startup.exe failed: $(cat bench.txt)"
+    cat bench.txt
+    grep -q '^ratio ' bench.txt || fail "bench_wine_panel_startup.exe printed no ratio"
     ;;
   *) fail "no case $case_name" ;;
 esac
