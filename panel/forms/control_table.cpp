@@ -35,6 +35,7 @@ QWidget* MakeControl(const ControlDef& row, QWidget* parent) {
       auto* box = new QLineEdit(caption, parent);
       if (row.alignment != Qt::Alignment()) box->setAlignment(row.alignment);
       box->setReadOnly(row.readOnly);
+      if (row.back) SetBackColour(box, *row.back);
       return box;
     }
     case ControlKind::kCommandButton:
@@ -50,8 +51,11 @@ QWidget* MakeControl(const ControlDef& row, QWidget* parent) {
       option->setChecked(row.selected);
       return option;
     }
-    case ControlKind::kDropDownList:
-      return new DropDownList(parent);
+    case ControlKind::kDropDownList: {
+      auto* list = new DropDownList(parent);
+      if (row.back) list->SetBackColour(*row.back);
+      return list;
+    }
   }
   throw std::logic_error("unknown control kind");
 }
@@ -72,10 +76,6 @@ QHash<QString, QWidget*> BuildControls(QWidget* window, std::span<const ControlD
     control->setObjectName(name);
     control->setGeometry(TwipsToPixels(row.left), TwipsToPixels(row.top), TwipsToPixels(row.width),
                          TwipsToPixels(row.height));
-    if (row.back != BackColour::kDefault) {
-      SetBackColour(control, row.back == BackColour::kButtonFace ? SystemColour::kButtonFace
-                                                                 : SystemColour::kWindowBackground);
-    }
     if ((control->focusPolicy() & Qt::TabFocus) != 0) focusable.emplace_back(row.tab, control);
     controls.insert(name, control);
   }

@@ -8,9 +8,12 @@
 #include <QString>
 #include <QWidget>
 #include <Qt>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+
+#include "system_colours.h"
 
 namespace forms {
 
@@ -24,8 +27,6 @@ enum class ControlKind {
   kDropDownList,   // a list to choose from, no typing
 };
 
-enum class BackColour { kDefault, kButtonFace, kWindowBackground };
-
 // Frames and labels never take the focus; their Tab numbers only keep the table's order.
 struct ControlDef {
   const char* name;
@@ -35,9 +36,9 @@ struct ControlDef {
   int left, top, width, height;  // twips, from the top left corner of the window or frame
   Qt::Alignment alignment;       // text boxes; empty for the kind's own
   bool readOnly;                 // text boxes: the operator can select and copy, not change
-  BackColour back;               // text boxes and drop-down lists
-  bool selected;                 // option buttons: the one selected at start
-  int tab;                       // place in the window's tab order
+  std::optional<SystemColour> back;  // text boxes and drop-down lists; none: the kind's own
+  bool selected;                     // option buttons: the one selected at start
+  int tab;                           // place in the window's tab order
 };
 
 // Creates every control of `table` on `window` (a frame must come before what it holds),
@@ -49,7 +50,7 @@ QHash<QString, QWidget*> BuildControls(QWidget* window, std::span<const ControlD
 // throws when there is none or it is of another kind (a fault of the definition).
 template <typename Widget>
 Widget* ControlNamed(const QHash<QString, QWidget*>& controls, const QString& name) {
-  auto* control = qobject_cast<Widget*>(controls.value(name));
+  auto* control = dynamic_cast<Widget*>(controls.value(name));
   if (control == nullptr) throw std::logic_error("the window has no control " + name.toStdString());
   return control;
 }

@@ -8,7 +8,7 @@ using enum ControlKind;
 
 constexpr Qt::Alignment kLeft{};
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr BackColour kNoBack = BackColour::kDefault;
+constexpr std::optional<SystemColour> kNoBack;
 
 // clang-format off
 constexpr ControlDef kControls[] = {

@@ -16,6 +16,7 @@
 
 #include "control_table.h"
 #include "dialog_font.h"
+#include "drop_down_list.h"
 #include "k400control_layout.h"
 #include "mouse_hold_watch.h"
 #include "number_check.h"
@@ -73,7 +74,7 @@ K400Control::K400Control(QWidget* parent) : QWidget(parent) {
   txtStep = ControlNamed<QLineEdit>(controls, QStringLiteral("txtStep"));
   txtPosition = ControlNamed<QLineEdit>(controls, QStringLiteral("txtPosition"));
   txtStatus = ControlNamed<QLineEdit>(controls, QStringLiteral("txtStatus"));
-  cmbOrg = ControlNamed<QComboBox>(controls, QStringLiteral("cmbOrg"));
+  cmbOrg = ControlNamed<forms::DropDownList>(controls, QStringLiteral("cmbOrg"));
 
   for (int k = 1; k <= kOriginMethods; ++k) cmbOrg->addItem(QStringLiteral("ORG %1").arg(k), k);
   cmbOrg->setCurrentIndex(-1);  // nothing chosen until the start-up chooses the first

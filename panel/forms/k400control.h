@@ -13,7 +13,6 @@
 
 class QButtonGroup;
 class QCloseEvent;
-class QComboBox;
 class QEvent;
 class QGroupBox;
 class QLabel;
@@ -25,8 +24,9 @@ class QTimer;
 class K400ControlProbe;  // the tests' view of the window's private parts
 
 namespace forms {
+class DropDownList;
 class MouseHoldWatch;
-}
+}  // namespace forms
 
 class K400Control : public QWidget {
  public:
@@ -130,7 +130,7 @@ class K400Control : public QWidget {
   QLineEdit* txtStep = nullptr;
   QLineEdit* txtPosition = nullptr;
   QLineEdit* txtStatus = nullptr;
-  QComboBox* cmbOrg = nullptr;
+  forms::DropDownList* cmbOrg = nullptr;
   QTimer* Timer1 = nullptr;
   QButtonGroup* optAxisGroup = nullptr;
   QButtonGroup* optMoveStyleGroup = nullptr;

@@ -9,9 +9,9 @@ using enum ControlKind;
 constexpr Qt::Alignment kLeft{};
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
-constexpr BackColour kNoBack = BackColour::kDefault;
-constexpr BackColour kFace = BackColour::kButtonFace;
-constexpr BackColour kWindowBack = BackColour::kWindowBackground;
+constexpr std::optional<SystemColour> kNoBack;
+constexpr std::optional<SystemColour> kFace = SystemColour::kButtonFace;
+constexpr std::optional<SystemColour> kWindowBack = SystemColour::kWindowBackground;
 
 // clang-format off
 constexpr ControlDef kControls[] = {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "axis_commands.h"
+#include "drop_down_list.h"
 #include "k400control.h"
 #include "local_text.h"
 #include "message_boxes.h"
@@ -78,7 +79,7 @@ void K400Control::optMoveStyle_Click(int index) {
   txtStep->setEnabled(style.stepEnabled);
   forms::SetBackColour(txtStep, style.stepBack);
   cmbOrg->setEnabled(style.originEnabled);
-  forms::SetBackColour(cmbOrg, style.originBack);
+  cmbOrg->SetBackColour(style.originBack);
 }
 
 bool K400Control::DriveFieldsPass(int iRows) {

@@ -4,6 +4,7 @@
 #include <QLatin1String>
 #include <QString>
 
+#include "drop_down_list.h"
 #include "grb_usb.h"
 #include "k400control.h"
 #include "message_boxes.h"

@@ -1,9 +1,7 @@
 #include "system_colours.h"
 
 #include <QApplication>
-#include <QWidget>
-
-#include "drop_down_list.h"
+#include <QLineEdit>
 
 namespace forms {
 
@@ -13,14 +11,10 @@ QColor ColourOf(SystemColour colour) {
                                              : palette.color(QPalette::Base);
 }
 
-void SetBackColour(QWidget* control, SystemColour colour) {
-  if (auto* list = dynamic_cast<DropDownList*>(control)) {
-    list->SetBackColour(colour);
-    return;
-  }
-  QPalette palette = control->palette();
+void SetBackColour(QLineEdit* box, SystemColour colour) {
+  QPalette palette = box->palette();
   palette.setColor(QPalette::Base, ColourOf(colour));
-  control->setPalette(palette);
+  box->setPalette(palette);
 }
 
 }  // namespace forms

@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-class QWidget;
+class QLineEdit;
 
 namespace forms {
 
@@ -17,9 +17,9 @@ enum class SystemColour {
 // window background its Base.
 QColor ColourOf(SystemColour colour);
 
-// Sets the back colour of a text box (its palette's Base) or of a DropDownList (see
-// there) in every colour group.
-void SetBackColour(QWidget* control, SystemColour colour);
+// Sets the back colour of a text box: its palette's Base in every colour group. (A
+// DropDownList takes its back colour itself.)
+void SetBackColour(QLineEdit* box, SystemColour colour);
 
 }  // namespace forms
 
