@@ -2,8 +2,38 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
+
+#include "command_line.h"
+#include "overloaded.h"
 
 namespace sim {
+
+LineKinds KindsOf(std::string_view text) {
+  LineKinds kinds;
+  const ParsedLine parsed = ParseCommandLine(text);
+  if (!parsed.line) return kinds;
+  std::visit(Overloaded{
+                 [&](const IdentityQuery&) { kinds.replies.push_back(kIdentityLine); },
+                 [&](const StopAll&) {},
+                 [&](const MotionQuery&) { kinds.replies.push_back(kMotionLine); },
+                 [&](const AxisLine& line) {
+                   for (const Clause& clause : line.clauses) {
+                     if (clause.keyword == "Position?") {
+                       kinds.replies.push_back(kPositionLine);
+                     } else if (!clause.keyword.empty() && clause.keyword.back() == '?') {
+                       kinds.replies.push_back(kStatusLine);
+                     }
+                   }
+                 },
+             },
+             *parsed.line);
+  if (!kinds.replies.empty()) {
+    kinds.line = 0;
+    for (const LineKind kind : kinds.replies) kinds.line |= kind;
+  }
+  return kinds;
+}
 namespace {
 
 std::string Milliseconds(std::chrono::milliseconds span) {

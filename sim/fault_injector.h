@@ -14,11 +14,21 @@
 
 #include "clock.h"
 #include "faults.h"
+#include "flood.h"
 #include "line_server.h"
 #include "outbox.h"
 #include "session_log.h"
 
 namespace sim {
+
+// The kinds of the replies that the line `text` asks for, in their order, and the kinds of
+// the line as a whole: what the rules' kinds are matched against. What the controller will
+// not read counts as a command.
+struct LineKinds {
+  std::vector<LineKind> replies;
+  unsigned line = kCommandLine;
+};
+LineKinds KindsOf(std::string_view text);
 
 class FaultInjector {
  public:

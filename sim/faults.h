@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sim {
 
@@ -54,20 +53,6 @@ struct FaultRule {
 // Reads the value of one --fault option; nullopt with the reason in `error` when it cannot
 // be read.
 std::optional<FaultRule> ReadFaultRule(std::string_view text, std::string& error);
-
-// The kinds of the replies that the line `text` asks for, in their order, and the kinds of
-// the line as a whole. What the controller will not read counts as a command.
-struct LineKinds {
-  std::vector<LineKind> replies;
-  unsigned line = kCommandLine;
-};
-LineKinds KindsOf(std::string_view text);
-
-// The bytes of a flood: every byte value but the carriage return, in turn.
-std::string FloodBytes(std::size_t count);
-// Bytes `offset` onwards of a flood, at most `most` of them and never more than about
-// 64 KiB at a time: a flood is never held whole.
-std::string_view FloodSpan(std::size_t offset, std::size_t most);
 
 // What --help shows of the faults.
 extern const char* const kFaultUsage;

@@ -12,6 +12,7 @@
 #include "clock.h"
 #include "controller.h"
 #include "device_class.h"
+#include "device_name.h"
 #include "device_publisher.h"
 #include "device_service.h"
 #include "fault_injector.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
   const sim::StopSignals stop;
   if (!stop.Ok(error)) {
     std::cerr << "k450sim: " << error << "\n";
+    return 1;
+  }
+  if (!sim::IsDeviceName(options.name)) {
+    std::cerr << "k450sim: " << sim::NotADeviceName(options.name) << "\n";
     return 1;
   }
   auto device =

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "faults.h"
+#include "flood.h"
 
 namespace sim {
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "device_name.h"
+
 namespace sim {
 namespace {
 
@@ -10,17 +12,9 @@ constexpr DWORD kReplyBoundMs = 1000;
 
 }  // namespace
 
-bool IsDeviceName(const std::string& name) {
-  if (name.empty() || name.size() > 64 || name == "." || name == "..") return false;
-  for (const char c : name) {
-    if (c < 0x21 || c > 0x7E || c == '/' || c == '\\') return false;
-  }
-  return true;
-}
-
 std::unique_ptr<PipeDevice> PipeDevice::Create(const std::string& name, std::string& error) {
   if (!IsDeviceName(name)) {
-    error = "not a device name: \"" + name + "\"";
+    error = NotADeviceName(name);
     return nullptr;
   }
   auto device = std::make_unique<PipeDevice>();

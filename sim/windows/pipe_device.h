@@ -37,10 +37,6 @@ struct PipeDevice {
   std::unique_ptr<PipeServer> replies;   // PIPE01: the controller writes, the host reads
 };
 
-// Whether `name` can name a device: 1 to 64 printable ASCII characters, no slash or
-// backslash, not "." or "..".
-bool IsDeviceName(const std::string& name);
-
 // Serves `device` until `stop` is set: the bytes that hosts write on PIPE00 go to `exchange`
 // as they arrive, and what it gives back goes out on PIPE01 to the host that connected last,
 // unless the host that wrote them has closed its end of PIPE00 by then.

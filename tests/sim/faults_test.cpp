@@ -9,6 +9,7 @@
 #include <string>
 
 #include "case_name.h"
+#include "fault_injector.h"
 #include "options.h"
 
 namespace {
