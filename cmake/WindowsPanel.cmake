@@ -43,7 +43,8 @@ ExternalProject_Add(stgpanel_mingw64
   DEPENDS stgpanel_qt_kit stglink_mingw64
   BUILD_ALWAYS TRUE
   INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${_panel_build}/bin/STGPANEL.EXE ${STGPANEL_WINDOWS_PANEL_DIR}/STGPANEL.EXE)
+  BUILD_BYPRODUCTS ${_panel_build}/bin/STGPANEL.EXE ${_panel_build}/bin/window_probe.exe
+                   ${STGPANEL_WINDOWS_PANEL_DIR}/STGPANEL.EXE)
 
 # What goes with the panel into the release ZIP's licences/ folder (cmake/Packaging.cmake):
 # Qt's licence texts from the kit, a note of what was built from which source, and the
@@ -80,23 +81,24 @@ add_test(NAME wine_panel_prefix
                  ${STGPANEL_WINE64} ${_wine_prefix} ${_panel_prefix})
 set_tests_properties(wine_panel_prefix PROPERTIES
   FIXTURES_SETUP wine_panel_prefix FIXTURES_REQUIRED wine_prefix TIMEOUT 120 LABELS wine)
-foreach(_case startup no-controller other-series jog step-wait stop-wait position)
+set(_panel_bin ${_panel_build}/bin)  # the benchmark and the probe, never deployed
+foreach(_case startup no-controller other-series jog step-wait stop-wait position native-form)
   add_test(NAME wine64_panel_${_case}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh ${_case}
                    ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_${_case}
-                   ${STGPANEL_WINDOWS_PANEL_DIR} ${_mingw64_dir}/bin/k450sim.exe)
+                   ${STGPANEL_WINDOWS_PANEL_DIR} ${_mingw64_dir}/bin/k450sim.exe
+                   ${_panel_bin}/window_probe.exe)
   set_tests_properties(wine64_panel_${_case} PROPERTIES
     FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb")
 endforeach()
 
 # The start-up benchmark has only to run here (two rounds); its figures come from a run by
 # hand (README).
-set(_bench_bin ${_panel_build}/bin)
 add_test(NAME wine64_panel_startup_bench_runs
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh startup-bench
                  ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_startup_bench
                  ${STGPANEL_WINDOWS_PANEL_DIR} ${_mingw64_dir}/bin/k450sim.exe
-                 ${_bench_bin}/bench_wine_panel_startup.exe ${_bench_bin}/plain_window.exe)
+                 ${_panel_bin}/bench_wine_panel_startup.exe ${_panel_bin}/plain_window.exe)
 set_tests_properties(wine64_panel_startup_bench_runs PROPERTIES
   FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb")
 

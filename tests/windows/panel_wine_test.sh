@@ -7,6 +7,7 @@
 # main window as the operator copies them.
 # usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]...
 #   CASE: startup, no-controller, other-series, jog, step-wait, stop-wait, position;
+#   native-form (window_probe.exe a FILE);
 #   startup-bench runs bench_wine_panel_startup.exe (a FILE, with plain_window.exe) for
 #   REPETITIONS rounds (default 2) and prints its figures.
 # The FILEs are copied into the panel's folder for the run.
@@ -63,6 +64,21 @@ start_wine_panel() {
   "$wine" STGPANEL.EXE >panel.log 2>&1 &
   panel_pid=$!
 }
+
+# Centres of the controls in client pixels (their places in twips over 15): the main window's,
+# then the position dialog's.
+continuous=(100 176)
+step=(56 204)
+step_box=(128 201) # txtStep
+move_cw=(400 220)  # btnMove(0), right of STOP
+move_ccw=(248 220) # btnMove(1), left of STOP
+stop_button=(324 220)
+position_box=(300 137)
+axis_w=(192 20)
+set_position=(396 132)
+new_position_box=(100 28)
+ok_button=(48 60)
+cancel_button=(136 60)
 
 # k450sim.exe writes its log as Windows text, each line ending in a carriage return and a line
 # feed: the readers of the conversation read it without the carriage returns.
@@ -261,28 +277,53 @@ case $case_name in
     start_wine_sim
     start_wine_panel
     await_main_window
-    click 192 20 # axis W
+    click "${axis_w[@]}"
     await_count 0 "Axis6:Position?" 1 20
-    click 396 132 # Position setting
+    click "${set_position[@]}"
     dialog=$(wait_for_window "Position setting" 60 "$panel_pid") || fail "the dialog did not open"
     read -r dialog_x dialog_y < <(client_offset "$dialog" 194 81)
     in_dialog() { xdotool mousemove --window "$dialog" $(($1 + dialog_x)) $(($2 + dialog_y)) click 1; }
     from=$(mark)
-    in_dialog 100 28 # txtNewPosition
+    in_dialog "${new_position_box[@]}"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 50 -- 12x
-    in_dialog 48 60 # OK
+    in_dialog "${ok_button[@]}"
     answer_box STGPANEL "Input of the value is inproper."
     xwininfo -id "$dialog" | grep -q IsViewable || fail "the dialog closed on a refused entry"
-    in_dialog 100 28
+    in_dialog "${new_position_box[@]}"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 50 -- -500
-    in_dialog 48 60
+    in_dialog "${ok_button[@]}"
     await_count "$from" "Axis6:Position?" 1 20
     sent=$(after "$from" | grep '^< ' || true)
     [[ "${sent%%$'\n'*}" == "< Axis6:Position -500" ]] ||
       fail "the preset did not come first after the dialog's OK: $sent"
     await_text "${position_box[@]}" "-500" 20
+    close_by_box
+    ;;
+  native-form)
+    # The windows as Windows keeps them (window_probe.exe, a FILE): fixed dialog frames
+    # with a close box and no minimise or maximise box, not in the task bar, their client
+    # sizes.
+    start_wine_sim
+    start_wine_panel
+    await_main_window
+    probe() {
+      local seen
+      seen=$(timeout 60 "$wine" window_probe.exe "$1" 2>&1 | tr -d '\r') || fail "window_probe.exe failed: $seen"
+      [[ "$seen" == "$2" ]] || fail "the window \"$1\" is \"$seen\", not \"$2\""
+    }
+    probe "$title" "client 450x256; close-box caption"
+    click "${set_position[@]}"
+    dialog=$(wait_for_window "Position setting" 60 "$panel_pid") || fail "the dialog did not open"
+    probe "Position setting" "client 194x81; close-box caption"
+    read -r dialog_x dialog_y < <(client_offset "$dialog" 194 81)
+    xdotool mousemove --window "$dialog" $((cancel_button[0] + dialog_x)) $((cancel_button[1] + dialog_y)) click 1
+    for ((tries = 100; tries > 0; tries--)); do
+      xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break
+      sleep 0.1
+    done
+    ((tries > 0)) || fail "Cancel did not close the dialog"
     close_by_box
     ;;
   startup-bench)
