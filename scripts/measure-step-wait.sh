@@ -16,19 +16,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/x11_session.sh
+source scripts/x11_panel.sh
 build=${1:-build/release}
 pulses=${2:-2000}
 panel=$build/bin/stgpanel sim=$build/bin/k450sim
 [[ -x "$panel" && -x "$sim" ]] || fail "no stgpanel and k450sim in $build/bin: build it first"
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' sim_pid='' XVFB_PID=''
-trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
-
-step=(56 204)      # the option "Step movement"
-step_box=(128 201) # txtStep
-move_cw=(400 220)  # btnMove(0)
+begin_session
+load_places "$build/bin"
 
 # cpu_ticks PID: user and system time of the process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -39,18 +34,18 @@ start_xvfb "$work"
 # shellcheck disable=SC2086 # the options are words
 start_panel_with_sim "$panel" "$sim" ${K450SIM_OPTIONS:-}
 
-xdotool mousemove --window "$id" "${step[@]}" click 1
-xdotool mousemove --window "$id" "${step_box[@]}" click 1 key ctrl+a type "$pulses"
-sleep 0.5
-from=$(wc -l <"$work/sim.log")
+click "${step[@]}"
+click "${step_box[@]}"
+xdotool key ctrl+a type "$pulses"
+box_text "${step_box[@]}" >/dev/null # the window has taken the keys
+from=$(mark)
 panel_before=$(cpu_ticks "$panel_pid") sim_before=$(cpu_ticks "$sim_pid")
-xdotool mousemove --window "$id" "${move_cw[@]}" click 1
+click "${move_cw[@]}"
 
 # The move has ended once a motion query is answered 0.
 ended=''
 for ((tries = 600; tries > 0; tries--)); do
-  if tail -n +"$((from + 1))" "$work/sim.log" | cut -d' ' -f2- | grep -A1 -xF '< MotionAll?' |
-    grep -qx '> 0'; then
+  if after "$from" | awk '$0 == "> 0" && asked { found = 1 } { asked = ($0 == "< MotionAll?") } END { exit !found }'; then
     ended=yes
     break
   fi

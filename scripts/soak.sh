@@ -32,28 +32,20 @@ panel=$build/bin/stgpanel sim=$build/bin/k450sim closer=$build/bin/x11_close_req
   fail "no stgpanel, k450sim and x11_close_request in $build/bin: build it first"
 [[ "$minutes" =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "not a number of minutes: $minutes"
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' sim_pid='' XVFB_PID=''
+begin_session
+load_places "$build/bin"
 # On a failure the logs of both programs are kept, and named.
 finish() {
   local status=$?
-  xdotool mouseup 1 2>/dev/null || true
-  stop "$panel_pid" "$sim_pid" "$XVFB_PID"
   if ((status != 0)); then
     local kept
     kept=$(mktemp -d "${TMPDIR:-/tmp}/soak-logs.XXXXXX")
     cp "$work"/*.log "$work"/*.err "$kept" 2>/dev/null || true
     echo "soak: the logs are kept in $kept" >&2
   fi
-  rm -rf "$work"
+  end_session
 }
 trap finish EXIT
-
-# The log grows long here: a mark is a byte offset, so that reading what came after it
-# does not count lines from the start each time.
-mark() { stat -c %s "$work/sim.log"; }
-after() { tail -c +"$(($1 + 1))" "$work/sim.log" | cut -d' ' -f2-; }
 
 # memory PID: "VmHWM VmRSS" of the process, in kB.
 memory() { awk '/^VmHWM:/ { h = $2 } /^VmRSS:/ { r = $2 } END { print h, r }' "/proc/$1/status"; }
@@ -81,17 +73,17 @@ alive() {
 jog() {
   click "${continuous[@]}"
   local from
-  from=$(mark)
+  from=$(byte_mark)
   press "$@"
   sleep 1
   release
   await_logged "$from" "Stop 0" 10
 }
 
-step_move() {
+step_and_wait() {
   click "${step[@]}"
   local from
-  from=$(mark)
+  from=$(byte_mark)
   click "$@"
   await_end "$from" 30
 }
@@ -99,7 +91,7 @@ step_move() {
 origin_return() {
   click "${origin[@]}"
   local from
-  from=$(mark)
+  from=$(byte_mark)
   click "${move_cw[@]}"
   await_end "$from" 60
 }
@@ -107,8 +99,8 @@ origin_return() {
 round() {
   jog "${move_cw[@]}"
   jog "${move_ccw[@]}"
-  step_move "${move_cw[@]}"
-  step_move "${move_ccw[@]}"
+  step_and_wait "${move_cw[@]}"
+  step_and_wait "${move_ccw[@]}"
   click "${axis_y[@]}"
   click "${axis_x[@]}"
   ((rounds % 5 != 4)) || origin_return

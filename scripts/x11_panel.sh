@@ -4,24 +4,69 @@
 # selected, copied), and k450sim's log of the conversation. The window is $id and the
 # simulator's log $work/sim.log.
 
-# Centres of the controls in client pixels (their places in twips over 15).
-axis_x=(32 20)
-axis_y=(64 20)
-continuous=(100 176)
-step=(56 204)
-origin=(56 228)
-step_box=(128 201) # txtStep
-move_cw=(400 220)  # btnMove(0), right of STOP
-move_ccw=(248 220) # btnMove(1), left of STOP
-stop_button=(324 220)
-status_box=(348 176)
-position_box=(300 137)
+# Where the controls are: load_places BIN_DIR reads them from the layout tables, through
+# control_centres in BIN_DIR (beside stgpanel), and sets the centres that most runs use,
+# in client pixels of the main window; at NAME [WINDOW] gives any control's centre ("X Y";
+# WINDOW K400Control, the default, or dlgSetPosition), crop_of NAME [WINDOW] its place as
+# an ImageMagick geometry (WIDTHxHEIGHT+LEFT+TOP).
+declare -A places
+load_places() {
+  local window name x y left top width height
+  while read -r window name x y left top width height; do
+    places["$window $name"]="$x $y $left $top $width $height"
+  done < <("$1/control_centres" 2>/dev/null)
+  ((${#places[@]} > 0)) || fail "no places of controls from $1/control_centres"
+  axis_x=($(at 'optAxis(0)'))
+  axis_y=($(at 'optAxis(1)'))
+  continuous=($(at 'optMoveStyle(0)'))
+  step=($(at 'optMoveStyle(1)'))
+  origin=($(at 'optMoveStyle(2)'))
+  step_box=($(at txtStep))
+  move_cw=($(at 'btnMove(0)')) # right of STOP
+  move_ccw=($(at 'btnMove(1)')) # left of STOP
+  stop_button=($(at btnStop))
+  status_box=($(at txtStatus))
+  position_box=($(at txtPosition))
+}
+# place_of NAME [WINDOW]: the six numbers of the control's line.
+place_of() {
+  local place=${places["${2:-K400Control} $1"]:-}
+  [[ -n "$place" ]] || fail "no control $1 in ${2:-K400Control}"
+  echo "$place"
+}
+at() {
+  local -a p
+  read -ra p <<<"$(place_of "$@")"
+  echo "${p[0]} ${p[1]}"
+}
+crop_of() {
+  local -a p
+  read -ra p <<<"$(place_of "$@")"
+  echo "${p[4]}x${p[5]}+${p[2]}+${p[3]}"
+}
+
+# The command lines of axis X with the drive fields' start texts: a step of PULSES (CW, or
+# DIRECTION), the jogs, the origin method ORG 1 and the origin return.
+step_line() { echo "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse $1:Go ${2:-CW}"; }
+jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
+jog_ccw_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CCW'
+method_line='Axis1:Memsw0 1'
+origin_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG'
 
 # The operator's hands.
 click() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
 press() { xdotool mousemove --window "$id" "$1" "$2" mousedown 1; }
 release() { xdotool mouseup 1; }
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+
+# step_move PULSES: the operator types PULSES into the movement amount and releases the CW
+# button in the step style.
+step_move() {
+  click "${step[@]}"
+  click "${step_box[@]}"
+  xdotool key ctrl+a type "$1"
+  click "${move_cw[@]}"
+}
 
 # box_text X Y: the text of the box there, as the operator copies it.
 box_text() {
@@ -51,9 +96,18 @@ await_text() {
 
 # The conversation as k450sim logged it: "< line" received, "> reply" sent, "! note".
 conversation() { cut -d' ' -f2- "$work/sim.log"; }
-# mark: the number of logged lines so far; after MARK: what was logged since.
+# mark: the number of logged lines so far; after MARK: what was logged since. For a log that
+# grows long, byte_mark gives a byte offset instead (NUMBERb), which `after` and every reader
+# below take alike, so that reading what came after it does not count lines from the start.
 mark() { wc -l <"$work/sim.log"; }
-after() { tail -n +"$(($1 + 1))" "$work/sim.log" | cut -d' ' -f2-; }
+byte_mark() { echo "$(stat -c %s "$work/sim.log")b"; }
+after() {
+  if [[ "$1" == *b ]]; then
+    tail -c +"$((${1%b} + 1))" "$work/sim.log" | cut -d' ' -f2-
+  else
+    tail -n +"$(($1 + 1))" "$work/sim.log" | cut -d' ' -f2-
+  fi
+}
 
 # The readers of the log below read it to its end (no grep -q, no early exit): a reader
 # that stops early would end the writer of a long log with SIGPIPE, and under pipefail the

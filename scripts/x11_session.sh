@@ -1,6 +1,21 @@
 # Shared by the scripts that run the panel in a real window (sourced): a private virtual
 # display, bounded waits, and cleanup of what was started. Every wait is bounded.
 
+# begin_session: a private work folder $work (mode 0700), nothing started yet, and a trap
+# that on exit ends what the run started (panel_pid, sim_pid, other_pid, XVFB_PID; a mouse
+# button a failed run left held comes up on the run's own display) and removes $work.
+begin_session() {
+  work=$(mktemp -d)
+  chmod 700 "$work"
+  panel_pid='' sim_pid='' other_pid='' XVFB_PID=''
+  trap end_session EXIT
+}
+end_session() {
+  [[ -z "$XVFB_PID" ]] || xdotool mouseup 1 2>/dev/null || true
+  stop "$panel_pid" "$sim_pid" "$other_pid" "$XVFB_PID"
+  rm -rf "$work"
+}
+
 # fail MESSAGE: ends the test with a message.
 fail() {
   echo "FAIL: $*" >&2

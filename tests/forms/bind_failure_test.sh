@@ -9,10 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/x11_session.sh"
 panel=$1 unbindable=$2 closer=$3 expected=$4
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' XVFB_PID=''
-trap 'stop "$panel_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
+begin_session
 
 start_xvfb "$work"
 export STGLINK_DEVICE_ROOT="$work/root"

@@ -12,16 +12,12 @@ source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' sim_pid='' XVFB_PID=''
-trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
-
-# The axis buttons "U" and "W", in client pixels (their places in twips over 15), and the
-# status box as a crop of the window: its size and place.
-axis_u=(128 20)
-axis_w=(176 20)
-status_crop=185x18+256+167
+begin_session
+load_places "$(dirname "$panel")"
+# The axis buttons "U" and "W", and the status box as a crop of the window.
+axis_u=($(at 'optAxis(3)'))
+axis_w=($(at 'optAxis(5)'))
+status_crop=$(crop_of txtStatus)
 
 # drawn_status NAME: the status box as the window draws it now, in $work/NAME.png. The
 # position box is read first: the window has handled the events before that copy, the

@@ -36,29 +36,13 @@ source "$here/../../scripts/x11_session.sh"
 source "$here/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3 case=$4
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' sim_pid='' XVFB_PID=''
-trap 'xdotool mouseup 1 2>/dev/null || true; stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
+begin_session
+load_places "$(dirname "$panel")"
 
-close_button=(396 20)
 title="K450Controller sample program"
 # The longest an exchange may take: the reply's deadline of one second, plus the one read
 # that may end past it (a read waits one second at most), plus room for a loaded machine.
 bound_ms=2500
-
-step_line() { echo "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse $1:Go CW"; }
-jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
-origin_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG'
-
-# The operator types PULSES into the movement amount and releases the CW button in the
-# step style.
-step_move() {
-  click "${step[@]}"
-  click "${step_box[@]}"
-  xdotool key ctrl+a type "$1"
-  click "${move_cw[@]}"
-}
 
 # check_bounded FROM TO: between log lines FROM and TO, where the panel talks without a
 # pause, no two lines it sent lie further apart than the bound of one exchange.

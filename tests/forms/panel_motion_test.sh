@@ -13,18 +13,12 @@ source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' sim_pid='' other_pid='' XVFB_PID=''
-trap 'xdotool mouseup 1 2>/dev/null || true; stop "$panel_pid" "$sim_pid" "$other_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
+begin_session
+load_places "$(dirname "$panel")"
 
 cw_end=3000 # the CW end of axis X's travel, in pulses from its origin
 
-step_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 100:Go CW'
-jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
-jog_ccw_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CCW'
-method_line='Axis1:Memsw0 1'
-origin_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG'
+step_line=$(step_line 100)
 
 start_xvfb "$work"
 start_panel_with_sim "$panel" "$sim" --travel "1:-100000,$cw_end"

@@ -15,15 +15,10 @@ source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3 case=$4
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' sim_pid='' XVFB_PID=''
-trap 'xdotool mouseup 1 2>/dev/null || true; stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
-
-jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
-step_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 100000:Go CW'
-speed_box=(140 73)       # txtLSpeed
-set_position=(396 132)   # btnSetPosition
+begin_session
+load_places "$(dirname "$panel")"
+speed_box=($(at txtLSpeed))
+set_position=($(at btnSetPosition))
 
 # ended_by SIGNAL FROM: the signal to the panel; "Stop 0" goes out after FROM and the
 # program ends with status 0.
@@ -52,13 +47,10 @@ case_term_jog() {
 }
 
 case_hup_step() {
-  click "${step[@]}"
-  click "${step_box[@]}"
-  xdotool key ctrl+a type 100000
   local from
   from=$(mark)
-  click "${move_cw[@]}"
-  await_logged "$from" "$step_line" 10
+  step_move 100000
+  await_logged "$from" "$(step_line 100000)" 10
   await_count "$from" "MotionAll?" 5 10
   ended_by HUP "$from"
   local stopped

@@ -8,10 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/x11_session.sh"
 panel=$1 sim=$2 closer=$3 library=${4:-}
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' sim_pid='' XVFB_PID=''
-trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
+begin_session
 
 start_xvfb "$work"
 start_panel_with_sim "$panel" "$sim"

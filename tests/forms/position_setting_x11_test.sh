@@ -10,16 +10,12 @@ source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3
 
-work=$(mktemp -d)
-chmod 700 "$work"
-panel_pid='' sim_pid='' XVFB_PID=''
-trap 'stop "$panel_pid" "$sim_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
-
-# Centres of the controls in client pixels of their window (their places in twips over 15).
-axis_w=(192 20)
-set_position=(396 132)
-new_position_box=(100 28) # in the dialog
-ok_button=(48 60)         # in the dialog
+begin_session
+load_places "$(dirname "$panel")"
+axis_w=($(at 'optAxis(5)'))
+set_position=($(at btnSetPosition))
+new_position_box=($(at txtNewPosition dlgSetPosition))
+ok_button=($(at OKButton dlgSetPosition))
 
 start_xvfb "$work"
 start_panel_with_sim "$panel" "$sim"
