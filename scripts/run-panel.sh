@@ -24,25 +24,19 @@ cmake --build --preset "$preset" --target stgpanel stglink k450sim x11_close_req
 
 work=$(mktemp -d -t stgpanel-run.XXXXXX)
 chmod 700 "$work"
-export STGLINK_DEVICE_ROOT="$work/devices"
-mkdir -m 700 "$STGLINK_DEVICE_ROOT"
 sim_pid='' panel_pid='' XVFB_PID=''
-# The virtual display, bounded waits, stop PID...
+# The virtual display, the simulator's start, bounded waits, stop PID...
 source scripts/x11_session.sh
 finish() {
   stop "$panel_pid" "$sim_pid" "$XVFB_PID"
-  rm -rf "$STGLINK_DEVICE_ROOT"
-  echo "k450sim's log: $work/k450sim.log"
+  rm -rf "$work/root"
+  echo "k450sim's log: $work/sim.log"
 }
 trap finish EXIT
 
-"$bin/k450sim" --log "$work/k450sim.log" >"$work/k450sim.out" 2>"$work/k450sim.err" &
-sim_pid=$!
-if ! wait_for_line "$work/k450sim.out" "$bound" "$sim_pid"; then
-  echo "k450sim did not become ready within $bound s: $(cat "$work/k450sim.err")" >&2
-  exit 1
-fi
-echo "k450sim serves $(head -n 1 "$work/k450sim.out")"
+# k450sim on the private device root $work/root, ready.
+start_sim "$bin/k450sim"
+echo "k450sim serves $(head -n 1 "$work/sim.out")"
 
 if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
   status=0
