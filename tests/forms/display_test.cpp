@@ -18,70 +18,36 @@
 
 #include "case_name.h"
 #include "display_cases.h"
-#include "k400control.h"
-#include "k400control_probe.h"
-#include "message_box_answerer.h"
 #include "qt_printers.h"
-#include "received_lines.h"
-#include "scripted_controller.h"
+#include "scripted_window_rig.h"
 #include "sim_process.h"
 
 namespace {
 
+using forms_test::Join;
+using forms_test::RefreshLines;
 using test_support::ForLine;
 using test_support::ForPrefix;
 using test_support::Late;
 using test_support::Never;
 using test_support::ReplyLine;
 using test_support::Responder;
-using test_support::ScriptedController;
 using test_support::StatusLines;
 using test_support::ThenUnplug;
 using namespace std::chrono_literals;
 
 constexpr const char* kEarlierText = "earlier text";
 
-class Display : public testing::Test {
+class Display : public forms_test::ScriptedWindowRig {
  protected:
-  // Starts a controller that answers the identity query and then as `responders` say, and
-  // the window against it.
+  // As the rig starts it, with an earlier text in the status box.
   void Start(std::vector<Responder> responders) {
-    responders.insert(responders.begin(), ForLine("*IDN?", {ReplyLine("VELTRA,K450,SCRIPTED")}));
-    controller_ = std::make_unique<ScriptedController>(std::move(responders));
-    ASSERT_TRUE(window_.Startup());
-    window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
-    ASSERT_EQ(controller_->Lines(), std::vector<std::string>{"*IDN?"});
-    received_.Skip(1);
+    ASSERT_NO_FATAL_FAILURE(ScriptedWindowRig::Start(std::move(responders)));
     Box("txtStatus")->setText(QString::fromLatin1(kEarlierText));
   }
 
-  QLineEdit* Box(const char* name) {
-    return window_.findChild<QLineEdit*>(QString::fromLatin1(name));
-  }
-  QPushButton* AxisButton(int index) {
-    return window_.findChild<QPushButton*>(QStringLiteral("optAxis(%1)").arg(index));
-  }
   void ClickAxis(int index) { QTest::mouseClick(AxisButton(index), Qt::LeftButton); }
-  QString Status() { return Box("txtStatus")->text(); }
-  QString Position() { return Box("txtPosition")->text(); }
-
-  // The lines the controller received since the last call (or since the identity query),
-  // in order.
-  std::vector<std::string> NewLines() { return received_.Take(*controller_); }
-
-  test_support::PrivateRoot root_;
-  forms_test::MessageBoxAnswerer answerer_;
-  std::unique_ptr<ScriptedController> controller_;
-  K400Control window_;
-  K400ControlProbe probe_{window_};
-  forms_test::ReceivedLines received_{probe_};
 };
-
-std::vector<std::string> Then(std::vector<std::string> lines, const std::string& line) {
-  lines.push_back(line);
-  return lines;
-}
 
 // Every set of register replies, through a click on the Z button (axis 3).
 class DisplayStatus : public Display,
@@ -101,7 +67,7 @@ TEST_P(DisplayStatus, WritesTheTextAfterExactlyTheseLinesAndThenThePosition) {
 
   EXPECT_EQ(Status(), QString::fromLatin1(c.text != nullptr ? c.text : kEarlierText));
   EXPECT_EQ(Position(), "-77");
-  EXPECT_EQ(NewLines(), Then(StatusLines(3, c.replies.size()), "Axis3:Position?"));
+  EXPECT_EQ(NewLines(), Join(StatusLines(3, c.replies.size()), {"Axis3:Position?"}));
   EXPECT_TRUE(answerer_.Boxes().empty()) << "failures go into the status box only";
 }
 
@@ -239,8 +205,7 @@ TEST_P(AxisSelection, AddressesTheRefreshToTheButtonsAxisAndKeepsOnlyItDown) {
   EXPECT_EQ(probe_.iAxis(), index + 1);
   EXPECT_EQ(Status(), "Stop");
   EXPECT_EQ(Position(), QString::number(100 * (index + 1)));
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{address + ":SB3?", address + ":SB1?",
-                                                  address + ":Position?"}));
+  EXPECT_EQ(NewLines(), RefreshLines(index + 1));
   for (int i = 0; i < 6; ++i) EXPECT_EQ(AxisButton(i)->isChecked(), i == index) << i;
 }
 
@@ -257,8 +222,7 @@ TEST_F(Display, ClickOnTheSelectedButtonRefreshesAgain) {
   ClickAxis(3);
   EXPECT_EQ(Status(), "Moving");
   EXPECT_EQ(Position(), "10");
-  const std::vector<std::string> refresh{"Axis4:SB3?", "Axis4:SB1?", "Axis4:Position?"};
-  EXPECT_EQ(NewLines(), refresh);
+  EXPECT_EQ(NewLines(), RefreshLines(4));
 
   ClickAxis(3);
 
@@ -266,7 +230,7 @@ TEST_F(Display, ClickOnTheSelectedButtonRefreshesAgain) {
   EXPECT_EQ(AxisButton(3)->group()->checkedButton(), AxisButton(3));
   EXPECT_EQ(Status(), "Stop");
   EXPECT_EQ(Position(), "20");
-  EXPECT_EQ(NewLines(), refresh);
+  EXPECT_EQ(NewLines(), RefreshLines(4));
 }
 
 // A status text that the refresh keeps may be one written for another axis.
@@ -311,7 +275,7 @@ TEST_F(Display, TimerTickRefreshes) {
   Start({ForLine("Axis1:SB3?", {ReplyLine("1")}),
          ForLine("Axis1:SB1?", {ReplyLine("64"), ReplyLine("64"), ReplyLine("0")}),
          ForLine("Axis1:Position?", {ReplyLine("5"), ReplyLine("6"), ReplyLine("7")})});
-  auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1"));
+  auto* timer = Find<QTimer>("Timer1");
   ASSERT_NE(timer, nullptr);
   timer->start(10);
   EXPECT_TRUE(QTest::qWaitFor([this] { return Position() == "7"; }, 20000));
@@ -324,27 +288,25 @@ TEST_F(Display, TimerTickRefreshes) {
   for (std::size_t i = 0; i < lines.size(); i += 3) {
     EXPECT_EQ((std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(i),
                                         lines.begin() + static_cast<std::ptrdiff_t>(i + 3))),
-              (std::vector<std::string>{"Axis1:SB3?", "Axis1:SB1?", "Axis1:Position?"}));
+              RefreshLines(1));
   }
 }
 
 // A simulator killed outright between two refreshes: the device is gone, so the next
 // refresh cannot send its first query, says so, and shows the position as 0.
-TEST(DisplayWithSimulator, KilledSimulatorShowsTheTransmissionErrorAndPositionZero) {
-  test_support::PrivateRoot root;
+using DisplayWithSimulator = forms_test::WindowRig;
+
+TEST_F(DisplayWithSimulator, KilledSimulatorShowsTheTransmissionErrorAndPositionZero) {
   test_support::SimProcess sim(K450SIM_PATH, {});
   ASSERT_TRUE(sim.Ready());
-  forms_test::MessageBoxAnswerer answerer;
-  K400Control window;
-  ASSERT_TRUE(window.Startup());
+  ASSERT_NO_FATAL_FAILURE(StartAndShow());
   ASSERT_NE(sim.Stop(SIGKILL), -1);
 
-  window.findChild<QPushButton*>(QStringLiteral("optAxis(5)"))->click();
+  AxisButton(5)->click();
 
-  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("txtStatus"))->text(),
-            "Transmission error has occurred.");
-  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("txtPosition"))->text(), "0");
-  EXPECT_TRUE(answerer.Boxes().empty());
+  EXPECT_EQ(Status(), "Transmission error has occurred.");
+  EXPECT_EQ(Position(), "0");
+  EXPECT_TRUE(answerer_.Boxes().empty());
 }
 
 }  // namespace

@@ -13,12 +13,6 @@ std::vector<std::string> Refresh(int axis) {
   return {address + ":SB3?", address + ":SB1?", address + ":Position?"};
 }
 
-std::vector<std::string> Join(std::vector<std::string> lines,
-                              const std::vector<std::string>& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
-
 void MotionRig::Start(std::vector<test_support::Responder> responders) {
   std::vector<test_support::Responder> table{
       ForLine("*IDN?", {ReplyLine("VELTRA,K450,SCRIPTED")}),

@@ -24,6 +24,7 @@
 #include "message_box_answerer.h"
 #include "received_lines.h"
 #include "scripted_controller.h"
+#include "scripted_window_rig.h"
 #include "sim_process.h"
 
 namespace forms_test {
@@ -31,8 +32,6 @@ namespace forms_test {
 // The lines of one refresh of axis `axis` by a controller that reports the axis stopped:
 // SB3, SB1 and the position.
 std::vector<std::string> Refresh(int axis = 1);
-// `lines` followed by `more`.
-std::vector<std::string> Join(std::vector<std::string> lines, const std::vector<std::string>& more);
 
 class MotionRig : public testing::Test {
  public:

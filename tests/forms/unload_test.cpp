@@ -6,30 +6,17 @@
 #include <QWindow>
 
 #include "grb_usb.h"
-#include "k400control.h"
-#include "k400control_probe.h"
-#include "message_box_answerer.h"
 #include "qt_printers.h"
-#include "scripted_controller.h"
-#include "sim_process.h"
+#include "scripted_window_rig.h"
 
 namespace {
 
-class Unload : public testing::Test {
+class Unload : public forms_test::ScriptedWindowRig {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(window_.Startup());
-    window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_EQ(grb_usb::bDriverOpen, 1);
   }
-
-  test_support::PrivateRoot root_;
-  test_support::ScriptedController controller_{
-      {test_support::ForLine("*IDN?", {test_support::ReplyLine("VELTRA,K450,SCRIPTED")})}};
-  forms_test::MessageBoxAnswerer answerer_;
-  K400Control window_;
-  K400ControlProbe probe_{window_};
 };
 
 TEST_F(Unload, CloseBoxIsRefusedWhileAMoveIsWaitedForAndWorksAfterIt) {
