@@ -3,8 +3,8 @@
 # folder, against k450sim.exe in the same Wine prefix (a copy of the build's panel prefix of
 # its own), worked as the operator works it with real pointer and key events (xdotool).
 # What was sent is read from k450sim.exe's log, the windows by their titles, the message
-# boxes by what they copy (Ctrl+C copies a box's title, text and buttons), the boxes of the
-# main window as the operator copies them.
+# boxes by what they copy (Ctrl+C copies a box's title, text and buttons) and their icons
+# from screenshots, the boxes of the main window as the operator copies them.
 # usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]...
 #   CASE: startup, no-controller, other-series, jog, step-wait, stop-wait, position;
 #   native-form (window_probe.exe a FILE);
@@ -132,14 +132,37 @@ box_content() {
   done
   printf '%s' "$held"
 }
-# answer_box TITLE TEXT: the next box has that title, that text and only an OK button; the
-# operator presses OK (Enter) and the box goes.
+# box_icon BOX: the icon of the box as a screenshot shows it, where a box has its icon (the
+# left of its client area, above the buttons): "error" (the red of the error icon), "none"
+# (not a coloured pixel there) or "other".
+box_icon() {
+  local shot=$work/box.png width height region saturated red
+  import -window "$1" "$shot" || fail "no screenshot of the box"
+  width=$(identify -format %w "$shot")
+  height=$(identify -format %h "$shot")
+  region=$((width * 2 / 5))x$((height - 65))+0+25
+  saturated=$(convert "$shot" -crop "$region" +repage -colorspace HSL -channel G -separate \
+    +channel -threshold 40% -format '%[fx:int(mean*w*h+0.5)]' info:)
+  red=$(convert "$shot" -crop "$region" +repage -fuzz 30% -fill black +opaque red -fill white \
+    -opaque red -format '%[fx:int(mean*w*h+0.5)]' info:)
+  if ((red >= 100)); then
+    echo error
+  elif ((saturated == 0)); then
+    echo none
+  else
+    echo other
+  fi
+}
+# answer_box TITLE TEXT ICON: the next box has that title, that text, only an OK button and
+# that icon (box_icon); the operator presses OK (Enter) and the box goes.
 answer_box() {
-  local box content
+  local box content icon
   box=$(await_box "$1")
   content=$(box_content "$box")
   [[ "$content" == "$(printf '%s\n%s\nOK' "$1" "$2")" ]] ||
     fail "the box \"$1\" holds \"$content\", not the text \"$2\" with only OK"
+  icon=$(box_icon "$box")
+  [[ "$icon" == "$3" ]] || fail "the box \"$1\" with \"$2\" shows the icon \"$icon\", not \"$3\""
   xdotool key --clearmodifiers Return
   local tries
   for ((tries = 100; tries > 0; tries--)); do
@@ -164,7 +187,7 @@ close_by_box() {
 }
 # A start-up failure: the box with the program's title and the message, then status 1.
 startup_refused() {
-  answer_box STGPANEL "$1"
+  answer_box STGPANEL "$1" none
   no_main_window
   await_status 1
 }
@@ -198,8 +221,8 @@ case $case_name in
   no-controller)
     # Nothing to connect to: the driver's two error boxes, then the start-up's, status 1.
     start_wine_panel
-    answer_box Error "Initialize the driver failed."
-    answer_box Error "Open the driver failed"
+    answer_box Error "Initialize the driver failed." error
+    answer_box Error "Open the driver failed" error
     startup_refused "Transmittion failed."
     ;;
   other-series)
@@ -288,7 +311,7 @@ case $case_name in
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 50 -- 12x
     in_dialog "${ok_button[@]}"
-    answer_box STGPANEL "Input of the value is inproper."
+    answer_box STGPANEL "Input of the value is inproper." none
     xwininfo -id "$dialog" | grep -q IsViewable || fail "the dialog closed on a refused entry"
     in_dialog "${new_position_box[@]}"
     xdotool key --clearmodifiers ctrl+a
