@@ -5,41 +5,21 @@
 
 namespace forms_test {
 
-using test_support::ForLine;
 using test_support::ReplyLine;
 
-std::vector<std::string> Refresh(int axis) {
-  const std::string address = "Axis" + std::to_string(axis);
-  return {address + ":SB3?", address + ":SB1?", address + ":Position?"};
-}
-
 void MotionRig::Start(std::vector<test_support::Responder> responders) {
-  std::vector<test_support::Responder> table{
-      ForLine("*IDN?", {ReplyLine("VELTRA,K450,SCRIPTED")}),
-  };
-  for (int axis = 1; axis <= 2; ++axis) {
-    const std::string address = "Axis" + std::to_string(axis);
-    table.push_back(ForLine(address + ":SB3?", {ReplyLine("1")}));
-    table.push_back(ForLine(address + ":SB1?", {ReplyLine("0")}));
-    table.push_back(ForLine(address + ":Position?", {ReplyLine("0")}));
-  }
+  std::vector<test_support::Responder> table = StoppedAxis(1, {ReplyLine("0")});
+  for (auto& responder : StoppedAxis(2, {ReplyLine("0")})) table.push_back(std::move(responder));
   for (auto& responder : responders) table.push_back(std::move(responder));
-  controller_ = std::make_unique<test_support::ScriptedController>(std::move(table));
-  ASSERT_TRUE(window_.Startup());
-  window_.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-  ASSERT_EQ(controller_->Lines(), std::vector<std::string>{"*IDN?"});
-  received_.Skip(1);
-
-  duringWait_.setInterval(0);  // at every pass of the event handling
+  ScriptedWindowRig::Start(std::move(table));
 }
 
 QPushButton* MotionRig::Move(int index) {
-  return window_.findChild<QPushButton*>(QStringLiteral("btnMove(%1)").arg(index));
+  return Find<QPushButton>(QStringLiteral("btnMove(%1)").arg(index));
 }
 
 QRadioButton* MotionRig::Style(int index) {
-  return window_.findChild<QRadioButton*>(QStringLiteral("optMoveStyle(%1)").arg(index));
+  return Find<QRadioButton>(QStringLiteral("optMoveStyle(%1)").arg(index));
 }
 
 void MotionRig::ChooseStyle(int index) {
@@ -92,10 +72,7 @@ std::vector<bool> MotionRig::LockableEnabled() {
 
 std::vector<bool> MotionRig::FreeEnabled() {
   std::vector<bool> enabled{Find("btnStop")->isEnabled()};
-  for (int i = 0; i < 6; ++i) {
-    enabled.push_back(
-        Find(QStringLiteral("optAxis(%1)").arg(i).toLatin1().constData())->isEnabled());
-  }
+  for (int i = 0; i < 6; ++i) enabled.push_back(AxisButton(i)->isEnabled());
   for (const char* name : {"txtLSpeed", "txtRate", "txtSpeed"}) {
     enabled.push_back(Box(name)->isEnabled());
   }

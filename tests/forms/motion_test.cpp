@@ -25,7 +25,7 @@ using forms_test::DrawingPaletteOf;
 using forms_test::Join;
 using forms_test::MotionRig;
 using forms_test::ProgramBox;
-using forms_test::Refresh;
+using forms_test::RefreshLines;
 using forms_test::SeenBox;
 using test_support::ForLine;
 using test_support::ForPrefix;
@@ -50,7 +50,7 @@ const std::vector<bool> kAllLocked(7, false);
 // The lines of a move with the refreshes of timer ticks between two motion queries taken
 // out: a tick may come at any pass of the wait, but only between two exchanges.
 std::vector<std::string> WithoutTicks(const std::vector<std::string>& lines, int axis = 1) {
-  const std::vector<std::string> refresh = Refresh(axis);
+  const std::vector<std::string> refresh = RefreshLines(axis);
   std::vector<std::string> kept;
   for (std::size_t i = 0; i < lines.size();) {
     const bool isRefresh =
@@ -176,7 +176,7 @@ TEST_P(Jog, RunsWhileTheButtonIsHeldAndStopsOnRelease) {
   EXPECT_EQ(LockableEnabled(), enabled) << "a jog locks nothing";
 
   Release(Move(c.index), c.button);
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
   EXPECT_FALSE(Timer()->isActive());
   EXPECT_TRUE(probe_.bStopRequest());
   EXPECT_FALSE(probe_.bBusy());
@@ -201,7 +201,7 @@ TEST_F(MotionRig, ARefusedPressStartsNoJogAndAReleaseStillStops) {
   // The box has taken the release of that press (the platform forgets the pressed button
   // when a modal window opens); a release that reaches the button stops all the same.
   QTest::mouseRelease(Move(0), Qt::LeftButton);
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
   EXPECT_FALSE(Timer()->isActive());
 }
 
@@ -234,7 +234,7 @@ struct FieldCase {
 void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::string> StepThenWait(const std::string& step) {
-  return Join({step, "MotionAll?"}, Refresh());
+  return Join({step, "MotionAll?"}, RefreshLines());
 }
 
 constexpr const char* kInitial = "Input of the initial speed is wrong.";
@@ -371,7 +371,7 @@ TEST_P(StepMove, SendsTheStepLocksWaitsForThreeRepliesAndUnlocks) {
   EXPECT_EQ(free, std::vector<bool>(10, true));
   EXPECT_EQ(typed, "10005");
 
-  EXPECT_EQ(WithoutTicks(NewLines()), Join(Join({c.step}, Queries(3)), Refresh()));
+  EXPECT_EQ(WithoutTicks(NewLines()), Join(Join({c.step}, Queries(3)), RefreshLines()));
   EXPECT_FALSE(probe_.bBusy());
   EXPECT_FALSE(Timer()->isActive());
   EXPECT_TRUE(Find("btnClose")->isEnabled());
@@ -401,7 +401,7 @@ TEST_P(OriginMove, SendsMethodAndOriginBackToBackWithEitherButton) {
   EXPECT_EQ(locked, kAllLocked);
   EXPECT_FALSE(originListEnabled) << "locked with the others in the origin style";
   EXPECT_EQ(WithoutTicks(NewLines()),
-            Join(Join({"Axis1:Memsw0 12", kOrigin}, Queries(2)), Refresh()));
+            Join(Join({"Axis1:Memsw0 12", kOrigin}, Queries(2)), RefreshLines()));
   // Unlocking enables the amount's box although the origin style is selected; it keeps the
   // colour the style gave it.
   EXPECT_TRUE(Style(2)->isChecked());
@@ -508,7 +508,7 @@ TEST_F(MotionRig, TheSessionsEndWhileIdleStopsAndCloses) {
   window_.EndSession();
   EXPECT_FALSE(window_.isVisible());
   EXPECT_EQ(grb_usb::bDriverOpen, 0);
-  const std::vector<std::string> expected = Join({"*IDN?", "Stop 0"}, Refresh());
+  const std::vector<std::string> expected = Join({"*IDN?", "Stop 0"}, RefreshLines());
   ASSERT_TRUE(controller_->WaitForLines(expected.size()));
   EXPECT_EQ(controller_->Lines(), expected);
 }
@@ -552,7 +552,7 @@ TEST_P(WaitEnd, EndsAsTheRepliesSayAndUnlocks) {
     EXPECT_EQ(lines, Join({kStepCW}, Queries(c.queries)));
     EXPECT_EQ(Box("txtStatus")->text(), "Transmission error has occurred.");
   } else {
-    EXPECT_EQ(lines, Join(Join({kStepCW}, Queries(c.queries)), Refresh()));
+    EXPECT_EQ(lines, Join(Join({kStepCW}, Queries(c.queries)), RefreshLines()));
   }
   EXPECT_FALSE(probe_.bBusy());
   EXPECT_FALSE(Timer()->isActive());
@@ -574,7 +574,7 @@ TEST_F(MotionRig, TicksRefreshBetweenExchangesDuringTheWait) {
   Click(Move(0));
 
   const std::vector<std::string> lines = NewLines();
-  EXPECT_EQ(WithoutTicks(lines), Join(Join({kStepCW}, Queries(3)), Refresh()));
+  EXPECT_EQ(WithoutTicks(lines), Join(Join({kStepCW}, Queries(3)), RefreshLines()));
   EXPECT_GT(lines.size(), WithoutTicks(lines).size()) << "no tick refreshed during 500 ms";
 }
 
@@ -593,7 +593,7 @@ TEST_F(MotionRig, StopDuringAStepMoveEndsTheWaitAtOnce) {
   ASSERT_NE(stop, lines.end());
   // After the stop command: STOP's refresh and the release's, and no motion query.
   EXPECT_EQ(std::vector<std::string>(stop, lines.end()),
-            Join(Join({"Stop 0"}, Refresh()), Refresh()));
+            Join(Join({"Stop 0"}, RefreshLines()), RefreshLines()));
   const std::vector<std::string> before(lines.begin(), stop);
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(before.front(), kStepCW);
@@ -608,7 +608,7 @@ TEST_F(MotionRig, StopDuringAStepMoveEndsTheWaitAtOnce) {
 TEST_F(MotionRig, StopWhileIdleStopsAndRefreshesOnce) {
   Start();
   Click(Find("btnStop"));
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
   EXPECT_TRUE(probe_.bStopRequest());
   EXPECT_FALSE(Timer()->isActive());
 }
@@ -648,7 +648,7 @@ TEST_F(MotionRig, CloseWhileIdleStopsRefreshesAndThenClosesTheConnection) {
 
   EXPECT_FALSE(window_.isVisible());
   EXPECT_EQ(grb_usb::bDriverOpen, 0);
-  const std::vector<std::string> expected = Join({"*IDN?", "Stop 0"}, Refresh());
+  const std::vector<std::string> expected = Join({"*IDN?", "Stop 0"}, RefreshLines());
   ASSERT_TRUE(controller_->WaitForLines(expected.size()));
   EXPECT_EQ(controller_->Lines(), expected);
   EXPECT_TRUE(answerer_.Boxes().empty());
@@ -677,7 +677,7 @@ TEST_F(MotionRig, TheAxisButtonsSwitchTheDisplayDuringTheMove) {
   ASSERT_NE(switched, lines.end());
   EXPECT_EQ(std::count(switched, lines.end(), "Axis1:SB3?"), 0);
   EXPECT_NE(std::find(switched, lines.end(), "MotionAll?"), lines.end());
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), Refresh(2));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), RefreshLines(2));
 }
 
 // A click on a locked move button during the wait does nothing: no second move, and the

@@ -21,7 +21,7 @@ namespace {
 
 using forms_test::Join;
 using forms_test::MotionRig;
-using forms_test::Refresh;
+using forms_test::RefreshLines;
 using test_support::ForLine;
 using test_support::ReplyLine;
 
@@ -38,12 +38,12 @@ TEST_F(MotionRig, AReleaseAwayFromTheButtonStillStopsTheJog) {
 
   // Over STOP: the release belongs to the pressed button, and STOP gets no click.
   ReleaseAt(Find("btnStop")->mapTo(&window_, Find("btnStop")->rect().center()));
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
 
   Press(Move(0));
   ASSERT_EQ(NewLines(), std::vector<std::string>{kJogCW});
   ReleaseAt(QPoint(-40, -40));  // outside the window
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
   EXPECT_FALSE(Timer()->isActive());
 }
 
@@ -54,7 +54,7 @@ TEST_F(MotionRig, EachPressOfADoubleClickStartsAJog) {
   QTest::mouseDClick(window_.windowHandle(), Qt::LeftButton, {}, centre);
   const std::string jog =
       "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CCW";
-  std::vector<std::string> once = Join({jog, "Stop 0"}, Refresh());
+  std::vector<std::string> once = Join({jog, "Stop 0"}, RefreshLines());
   EXPECT_EQ(NewLines(), Join(once, once));
 }
 
@@ -68,7 +68,7 @@ TEST_F(MotionRig, ARefusedPressLeavesTheButtonUp) {
   ASSERT_EQ(answerer_.Boxes().size(), 1u);
   EXPECT_FALSE(Move(0)->isDown());
   QTest::mouseRelease(Move(0), Qt::LeftButton);
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
 }
 
 // --- The keyboard -----------------------------------------------------------------------
@@ -137,7 +137,7 @@ TEST_P(StyleDuringHold, TheReleaseStillStopsTheJogAndStartsNoMove) {
   const std::vector<bool> enabled = LockableEnabled();
 
   Release(Move(0));
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
   EXPECT_FALSE(Timer()->isActive());
   EXPECT_FALSE(probe_.bBusy());
   EXPECT_TRUE(Find("btnClose")->isEnabled());
@@ -232,7 +232,7 @@ TEST_P(LostHold, StopsTheJogThereAndTheReleaseDoesNothingMore) {
   ASSERT_TRUE(Timer()->isActive());
 
   c.lose(*this);
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
   EXPECT_FALSE(Timer()->isActive());
   EXPECT_TRUE(probe_.bStopRequest());
 
@@ -241,7 +241,7 @@ TEST_P(LostHold, StopsTheJogThereAndTheReleaseDoesNothingMore) {
   EXPECT_EQ(NewLines(), kNothing);
   // The next press and release are the operator's own again.
   Click(Move(0));
-  EXPECT_EQ(NewLines(), Join({kJogCW, "Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({kJogCW, "Stop 0"}, RefreshLines()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, LostHold, testing::ValuesIn(kLosses), test_support::CaseName());
@@ -250,7 +250,7 @@ TEST_F(LostHold, AfterANormalReleaseALossDoesNothing) {
   Start();
   ChooseStyle(0);
   Click(Move(0));
-  EXPECT_EQ(NewLines(), Join({kJogCW, "Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({kJogCW, "Stop 0"}, RefreshLines()));
   ActivateOther();
   Move(0)->setEnabled(false);
   EXPECT_EQ(NewLines(), kNothing);
@@ -268,7 +268,7 @@ TEST_F(LostHold, WithoutAJogALossDoesNothingAndTheReleaseIsHandled) {
   ActivateWindow();
   // The box has taken the release of that press; one that reaches the button is handled.
   QTest::mouseRelease(Move(0), Qt::LeftButton);
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
 
   // A press in the step style starts nothing either; its release is the step move.
   Box("txtRate")->setText(QStringLiteral("10"));
@@ -281,7 +281,7 @@ TEST_F(LostHold, WithoutAJogALossDoesNothingAndTheReleaseIsHandled) {
   EXPECT_EQ(
       NewLines(),
       Join({"Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 100:Go CW", "MotionAll?"},
-           Refresh()));
+           RefreshLines()));
 }
 
 TEST_F(LostHold, StopFromTheKeyboardEndsTheJogAndTheWatchWithIt) {
@@ -291,12 +291,12 @@ TEST_F(LostHold, StopFromTheKeyboardEndsTheJogAndTheWatchWithIt) {
   ASSERT_EQ(NewLines(), std::vector<std::string>{kJogCW});
   Find("btnStop")->setFocus();
   QTest::keyClick(window_.windowHandle(), Qt::Key_Space);
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh()));
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
   ActivateOther();
   EXPECT_EQ(NewLines(), kNothing) << "no jog runs any more";
   ActivateWindow();
   Release(Move(0));
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, Refresh())) << "the release of the press, as ever";
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines())) << "the release of the press, as ever";
 }
 
 // The window going while a jog is held, as the operator closes it or as the session ends:
@@ -330,7 +330,7 @@ TEST_P(WindowEndDuringJog, StopsTheJogFirstThenClosesTheConnection) {
   EXPECT_FALSE(window_.isVisible());
   EXPECT_EQ(grb_usb::bDriverOpen, 0);
   const std::vector<std::string> expected =
-      Join({"*IDN?", kJogCW, "--marker 1--", "Stop 0"}, Refresh());
+      Join({"*IDN?", kJogCW, "--marker 1--", "Stop 0"}, RefreshLines());
   ASSERT_TRUE(controller_->WaitForLines(expected.size()));
   EXPECT_EQ(controller_->Lines(), expected);
   GetParam().end(window_);  // once more: nothing

@@ -13,6 +13,13 @@ std::vector<std::string> RefreshLines(int axis) {
   return {address + ":SB3?", address + ":SB1?", address + ":Position?"};
 }
 
+std::vector<Responder> StoppedAxis(int axis, std::vector<test_support::Reply> positions) {
+  const std::string address = "Axis" + std::to_string(axis);
+  return {ForLine(address + ":SB3?", {ReplyLine("1")}),
+          ForLine(address + ":SB1?", {ReplyLine("0")}),
+          ForLine(address + ":Position?", std::move(positions))};
+}
+
 std::vector<std::string> Join(std::vector<std::string> lines,
                               const std::vector<std::string>& more) {
   lines.insert(lines.end(), more.begin(), more.end());

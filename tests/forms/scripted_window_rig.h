@@ -17,6 +17,11 @@ namespace forms_test {
 // The lines of one refresh of axis `axis` by a controller that reports the axis stopped:
 // SB3, SB1 and the position.
 std::vector<std::string> RefreshLines(int axis = 1);
+// The responders of a controller whose axis `axis` stands still: SB3 allows its selection,
+// SB1 reports it stopped, and the position queries get `positions` in turn (the last
+// again from then on). A refresh of it sends RefreshLines(axis).
+std::vector<test_support::Responder> StoppedAxis(int axis,
+                                                 std::vector<test_support::Reply> positions);
 // `lines` followed by `more`.
 std::vector<std::string> Join(std::vector<std::string> lines, const std::vector<std::string>& more);
 
