@@ -15,16 +15,13 @@
 #include <vector>
 
 #include "case_name.h"
-#include "k400control.h"
-#include "message_box_answerer.h"
 #include "modal_dialog_driver.h"
 #include "qt_printers.h"
-#include "sim_process.h"
+#include "window_rig.h"
 
 namespace {
 
 using forms_test::CancelButtonOf;
-using forms_test::MessageBoxAnswerer;
 using forms_test::ModalDialogDriver;
 using forms_test::NewPositionBox;
 using forms_test::OKButtonOf;
@@ -34,7 +31,8 @@ using forms_test::TypeInto;
 
 constexpr const char* kRefused = "Input of the value is inproper.";
 
-class DlgSetPositionTest : public testing::Test {
+// The main window stands by unshown: its look is the dialog's too.
+class DlgSetPositionTest : public forms_test::WindowRig {
  protected:
   static std::unique_ptr<dlgSetPosition> NewDialog() { return std::make_unique<dlgSetPosition>(); }
 
@@ -45,9 +43,6 @@ class DlgSetPositionTest : public testing::Test {
     EXPECT_EQ(driver_.Pending(), 0U) << "the dialog did not open";
   }
 
-  test_support::PrivateRoot root_;
-  K400Control window_;  // its look is the dialog's too
-  MessageBoxAnswerer answerer_;
   ModalDialogDriver driver_;
 };
 

@@ -17,85 +17,60 @@
 
 #include "case_name.h"
 #include "dlg_set_position.h"
-#include "k400control.h"
-#include "k400control_probe.h"
-#include "message_box_answerer.h"
 #include "modal_dialog_driver.h"
 #include "qt_printers.h"
-#include "received_lines.h"
-#include "scripted_controller.h"
-#include "sim_process.h"
+#include "scripted_window_rig.h"
 
 namespace {
 
 using forms_test::CancelButtonOf;
+using forms_test::Join;
 using forms_test::ModalDialogDriver;
 using forms_test::NewPositionBox;
 using forms_test::OKButtonOf;
 using forms_test::ProgramBox;
+using forms_test::RefreshLines;
 using forms_test::SeenBox;
+using forms_test::StoppedAxis;
 using forms_test::TypeInto;
 using test_support::ForLine;
 using test_support::ReplyLine;
 using test_support::Responder;
-using test_support::ScriptedController;
 
 constexpr const char* kRefused = "Input of the value is inproper.";
 constexpr const char* kBeforeCount = "111";  // the count the axis click's refresh shows
 
 std::string Axis(int axis) { return "Axis" + std::to_string(axis); }
 
-// The lines of one refresh of an axis whose SB3 allows selection and whose SB1 says it is
-// stopped.
-std::vector<std::string> RefreshLines(int axis) {
-  return {Axis(axis) + ":SB3?", Axis(axis) + ":SB1?", Axis(axis) + ":Position?"};
-}
-
-class PositionSetting : public testing::Test {
+class PositionSetting : public forms_test::ScriptedWindowRig {
  protected:
   // A controller that answers the identity query and the refresh of every axis: status
   // "Stop", the count kBeforeCount at the first position query of an axis and
   // `presetCount` from the second on, as a controller that took the preset answers.
   void Start(const std::string& presetCount = "0") {
-    std::vector<Responder> responders{ForLine("*IDN?", {ReplyLine("VELTRA,K450,SCRIPTED")})};
+    std::vector<Responder> responders;
     for (int axis = 1; axis <= 6; ++axis) {
-      responders.push_back(ForLine(Axis(axis) + ":SB3?", {ReplyLine("1")}));
-      responders.push_back(ForLine(Axis(axis) + ":SB1?", {ReplyLine("0")}));
-      responders.push_back(
-          ForLine(Axis(axis) + ":Position?", {ReplyLine(kBeforeCount), ReplyLine(presetCount)}));
+      for (Responder& responder :
+           StoppedAxis(axis, {ReplyLine(kBeforeCount), ReplyLine(presetCount)})) {
+        responders.push_back(std::move(responder));
+      }
     }
-    controller_ = std::make_unique<ScriptedController>(std::move(responders));
-    ASSERT_TRUE(window_.Startup());
-    window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-    ASSERT_EQ(NewLines(), std::vector<std::string>{"*IDN?"});
+    ScriptedWindowRig::Start(std::move(responders));
   }
 
   // Selects the axis (index 0 to 5) with its button; its refresh shows kBeforeCount.
   void SelectAxis(int index) {
-    QTest::mouseClick(Find<QPushButton>(QStringLiteral("optAxis(%1)").arg(index)), Qt::LeftButton);
+    QTest::mouseClick(AxisButton(index), Qt::LeftButton);
     ASSERT_EQ(NewLines(), RefreshLines(index + 1));
     ASSERT_EQ(Position(), kBeforeCount);
-    Find<QLineEdit>(QStringLiteral("txtStatus"))->setText(QStringLiteral("earlier text"));
+    Box("txtStatus")->setText(QStringLiteral("earlier text"));
   }
 
   // Clicks "Position setting"; returns once the click's handler has ended.
   void ClickSetPosition() {
-    QTest::mouseClick(Find<QPushButton>(QStringLiteral("btnSetPosition")), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("btnSetPosition"), Qt::LeftButton);
     EXPECT_EQ(Dialogs(), 0) << "no dialog outlives the click";
   }
-
-  // The lines the controller received since the last call, in order.
-  std::vector<std::string> NewLines() { return received_.Take(*controller_); }
-
-  template <typename Widget>
-  Widget* Find(const QString& name) {
-    auto* widget = window_.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-  }
-  QString Position() { return Find<QLineEdit>(QStringLiteral("txtPosition"))->text(); }
-  QString Status() { return Find<QLineEdit>(QStringLiteral("txtStatus"))->text(); }
 
   static int Dialogs() {
     int count = 0;
@@ -110,13 +85,7 @@ class PositionSetting : public testing::Test {
     EXPECT_EQ(driver_.Pending(), 0U) << "a dialog did not open";
   }
 
-  test_support::PrivateRoot root_;
-  forms_test::MessageBoxAnswerer answerer_;
-  std::unique_ptr<ScriptedController> controller_;
   ModalDialogDriver driver_;
-  K400Control window_;
-  K400ControlProbe probe_{window_};
-  forms_test::ReceivedLines received_{probe_};
 };
 
 // Each entry, OK pressed once, on the axis of the case.
@@ -167,9 +136,7 @@ TEST_P(PositionSettingEntries, PresetsTheSelectedAxisAndRefreshesOrRefusesAndSen
   ClickSetPosition();
 
   if (c.count != nullptr) {
-    std::vector<std::string> expected{Axis(axis) + ":Position " + c.count};
-    for (const std::string& line : RefreshLines(axis)) expected.push_back(line);
-    EXPECT_EQ(NewLines(), expected);
+    EXPECT_EQ(NewLines(), Join({Axis(axis) + ":Position " + c.count}, RefreshLines(axis)));
     EXPECT_EQ(Position(), QString::fromLatin1(c.count)) << "the refresh after the preset";
     EXPECT_EQ(Status(), "Stop");
     EXPECT_TRUE(answerer_.Boxes().empty());
@@ -250,9 +217,7 @@ TEST_F(PositionSetting, RefusedEntriesShowTheMessageOncePerOKAndTheCorrectionIsP
   });
   ClickSetPosition();
   EXPECT_EQ(answerer_.Boxes(), std::vector<SeenBox>(3, ProgramBox(kRefused)));
-  std::vector<std::string> expected{"Axis2:Position -4321"};
-  for (const std::string& line : RefreshLines(2)) expected.push_back(line);
-  EXPECT_EQ(NewLines(), expected);
+  EXPECT_EQ(NewLines(), Join({"Axis2:Position -4321"}, RefreshLines(2)));
   EXPECT_EQ(Position(), "-4321");
 }
 
@@ -281,14 +246,11 @@ TEST_F(PositionSetting, EveryClickOpensAFreshDialogWithTheStartTextAndTheFocusOn
   });
 
   ClickSetPosition();
-  std::vector<std::string> expected{"Axis6:Position 55"};
-  for (const std::string& line : RefreshLines(6)) expected.push_back(line);
-  EXPECT_EQ(NewLines(), expected);
+  EXPECT_EQ(NewLines(), Join({"Axis6:Position 55"}, RefreshLines(6)));
   ClickSetPosition();
   EXPECT_EQ(NewLines(), std::vector<std::string>{});
   ClickSetPosition();
-  expected[0] = "Axis6:Position 0";
-  EXPECT_EQ(NewLines(), expected);
+  EXPECT_EQ(NewLines(), Join({"Axis6:Position 0"}, RefreshLines(6)));
 
   EXPECT_EQ(driver_.Opened(), 3);
   EXPECT_EQ(openedWith, (std::vector<QString>{"0", "0", "0"}));
