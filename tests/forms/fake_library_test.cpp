@@ -11,22 +11,18 @@
 
 #include "file_text.h"
 #include "grb_usb.h"
-#include "k400control.h"
-#include "k400control_probe.h"
-#include "message_box_answerer.h"
 #include "qt_printers.h"
-#include "sim_process.h"
+#include "window_rig.h"
 
 namespace {
 
 using forms_test::ErrorBox;
-using forms_test::MessageBoxAnswerer;
 using forms_test::ProgramBox;
 using forms_test::SeenBox;
 
 constexpr const char* kIdentityCalls = "Init\nOpen\nWrite 6 \"*IDN?\\r\"\nRead 256\n";
 
-class WithFakeLibrary : public testing::Test {
+class WithFakeLibrary : public forms_test::WindowRig {
  protected:
   // Sets the script for the library's calls; call before the first of them.
   void Script(const std::string& lines) {
@@ -38,17 +34,7 @@ class WithFakeLibrary : public testing::Test {
 
   std::string Calls() const { return test_support::ReadFileText(log_); }
 
-  void StartAndShow() {
-    ASSERT_TRUE(window_.Startup());
-    window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
-  }
-
-  test_support::PrivateRoot root_;
   const std::string log_ = root_.Path() + "/calls";
-  MessageBoxAnswerer answerer_;
-  K400Control window_;
-  K400ControlProbe probe_{window_};
 };
 
 TEST_F(WithFakeLibrary, StartupCallsNoCloseAndOnlyWhatTheIdentityExchangeNeeds) {

@@ -18,24 +18,19 @@
 #include <vector>
 
 #include "grb_usb.h"
-#include "k400control.h"
-#include "k400control_probe.h"
-#include "message_box_answerer.h"
 #include "qt_printers.h"
-#include "scripted_controller.h"
+#include "scripted_window_rig.h"
 #include "sim_process.h"
 
 namespace {
 
 using forms_test::ErrorBox;
-using forms_test::MessageBoxAnswerer;
 using forms_test::ProgramBox;
 using forms_test::SeenBox;
 using test_support::ForAnyLine;
 using test_support::Late;
 using test_support::Never;
 using test_support::ReplyLine;
-using test_support::ScriptedController;
 using test_support::Split;
 using test_support::Whole;
 using namespace std::chrono_literals;
@@ -83,73 +78,59 @@ const StartupCase kCases[] = {
     {"AnswerWithinTheDeadline", Late("VELTRA,K450\r", 200ms), true, {}},
 };
 
-class Startup : public testing::TestWithParam<StartupCase> {
- protected:
-  test_support::PrivateRoot root_;
-};
+class Startup : public forms_test::ScriptedWindowRig,
+                public testing::WithParamInterface<StartupCase> {};
 
 TEST_P(Startup, ShowsItsBoxesInOrderAndOpensTheWindowOnlyForTheSeries) {
   const StartupCase& c = GetParam();
-  std::unique_ptr<ScriptedController> controller;
-  if (c.reply) {
-    controller = std::make_unique<ScriptedController>(
-        std::vector<test_support::Responder>{ForAnyLine({*c.reply})});
-  }
+  if (c.reply) Publish({ForAnyLine({*c.reply})});
 
-  K400Control window;
-  K400ControlProbe probe(window);
   // Whatever the state was, the start-up sets it afresh.
-  probe.bBusy() = true;
-  probe.bStopRequest() = true;
-  probe.iAxis() = 5;
+  probe_.bBusy() = true;
+  probe_.bStopRequest() = true;
+  probe_.iAxis() = 5;
   ShowCounter shows;
-  window.installEventFilter(&shows);
+  window_.installEventFilter(&shows);
 
-  MessageBoxAnswerer answerer;
-  const bool started = window.Startup();
+  const bool started = window_.Startup();
 
   EXPECT_EQ(started, c.passes);
-  EXPECT_EQ(answerer.Boxes(), c.boxes);
+  EXPECT_EQ(answerer_.Boxes(), c.boxes);
   EXPECT_EQ(shows.shows, 0);
-  EXPECT_FALSE(window.isVisible());
-  if (controller) {
-    EXPECT_EQ(controller->Received(), "*IDN?\r");
+  EXPECT_FALSE(window_.isVisible());
+  if (controller_) {
+    EXPECT_EQ(controller_->Received(), "*IDN?\r");
     EXPECT_EQ(grb_usb::bDriverOpen, 1);
   } else {
     EXPECT_EQ(grb_usb::bDriverOpen, 0);
   }
-  EXPECT_FALSE(probe.bBusy());
-  EXPECT_FALSE(probe.bStopRequest());
-  EXPECT_EQ(probe.iAxis(), 1);
+  EXPECT_FALSE(probe_.bBusy());
+  EXPECT_FALSE(probe_.bStopRequest());
+  EXPECT_EQ(probe_.iAxis(), 1);
   if (!started) return;
 
-  auto find = [&window](const char* name) {
-    return window.findChild<QWidget*>(QString::fromLatin1(name));
-  };
-  auto text = [&](const char* name) { return qobject_cast<QLineEdit*>(find(name))->text(); };
-  EXPECT_TRUE(qobject_cast<QPushButton*>(find("optAxis(0)"))->isChecked());
-  EXPECT_TRUE(qobject_cast<QRadioButton*>(find("optMoveStyle(0)"))->isChecked());
-  auto* origin = qobject_cast<QComboBox*>(find("cmbOrg"));
+  EXPECT_TRUE(AxisButton(0)->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("optMoveStyle(0)")->isChecked());
+  auto* origin = Find<QComboBox>("cmbOrg");
   EXPECT_EQ(origin->currentIndex(), 0);
   EXPECT_EQ(origin->currentText(), "ORG 1");
   EXPECT_EQ(origin->currentData(), QVariant(1));
-  EXPECT_EQ(text("txtLSpeed"), "100");
-  EXPECT_EQ(text("txtRate"), "10");
-  EXPECT_EQ(text("txtSpeed"), "1000");
-  EXPECT_EQ(text("txtStep"), "100");
-  EXPECT_EQ(text("txtStatus"), "");
-  EXPECT_EQ(text("txtPosition"), "");
-  EXPECT_EQ(qobject_cast<QPushButton*>(find("btnMove(0)"))->text(), ">>>");
-  EXPECT_EQ(qobject_cast<QPushButton*>(find("btnMove(1)"))->text(), "<<<");
-  EXPECT_TRUE(find("txtStep")->isEnabled());
-  EXPECT_TRUE(find("cmbOrg")->isEnabled());
-  EXPECT_FALSE(window.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+  EXPECT_EQ(Box("txtLSpeed")->text(), "100");
+  EXPECT_EQ(Box("txtRate")->text(), "10");
+  EXPECT_EQ(Box("txtSpeed")->text(), "1000");
+  EXPECT_EQ(Box("txtStep")->text(), "100");
+  EXPECT_EQ(Status(), "");
+  EXPECT_EQ(Position(), "");
+  EXPECT_EQ(Find<QPushButton>("btnMove(0)")->text(), ">>>");
+  EXPECT_EQ(Find<QPushButton>("btnMove(1)")->text(), "<<<");
+  EXPECT_TRUE(Find("txtStep")->isEnabled());
+  EXPECT_TRUE(Find("cmbOrg")->isEnabled());
+  EXPECT_FALSE(Find<QTimer>("Timer1")->isActive());
 
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  EXPECT_EQ(QApplication::focusWidget(), find("btnMove(1)"));
+  ASSERT_NO_FATAL_FAILURE(Show());
+  EXPECT_EQ(QApplication::focusWidget(), Find("btnMove(1)"));
   // The start-up sent nothing but the identity query.
-  EXPECT_EQ(controller->Received(), "*IDN?\r");
+  EXPECT_EQ(controller_->Received(), "*IDN?\r");
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, Startup, testing::ValuesIn(kCases),
@@ -158,34 +139,32 @@ INSTANTIATE_TEST_SUITE_P(Replies, Startup, testing::ValuesIn(kCases),
                          });
 
 // The identity exchange against a real simulator, as the operator starts the panel.
-TEST(StartupWithSimulator, OpensAgainstK450Sim) {
-  test_support::PrivateRoot root;
+using StartupWithSimulator = forms_test::WindowRig;
+
+TEST_F(StartupWithSimulator, OpensAgainstK450Sim) {
   test_support::SimProcess sim(K450SIM_PATH, {});
   ASSERT_TRUE(sim.Ready());
-  K400Control window;
-  MessageBoxAnswerer answerer;
-  EXPECT_TRUE(window.Startup());
-  EXPECT_TRUE(answerer.Boxes().empty());
+  EXPECT_TRUE(window_.Startup());
+  EXPECT_TRUE(answerer_.Boxes().empty());
 }
 
 // Lines go out as the system's 8-bit bytes; every reply byte becomes one character of its
 // own, also where bytes together would spell one character.
-TEST(LineProcedures, SendTheLineAndTurnEachReplyByteIntoOneCharacter) {
-  test_support::PrivateRoot root;
-  ScriptedController controller({ForAnyLine({Whole("A\xC3\xA9Z\r")})});
+using LineProcedures = forms_test::ScriptedWindowRig;
+
+TEST_F(LineProcedures, SendTheLineAndTurnEachReplyByteIntoOneCharacter) {
+  Publish({ForAnyLine({Whole("A\xC3\xA9Z\r")})});
   grb_usb::InitDriver();
   grb_usb::OpenDriver();
   ASSERT_EQ(grb_usb::bDriverOpen, 1);
-  K400Control window;
-  K400ControlProbe probe(window);
 
-  EXPECT_EQ(probe.SendCommand(QStringLiteral("Axis1 Pos?")), 1);
+  EXPECT_EQ(probe_.SendCommand(QStringLiteral("Axis1 Pos?")), 1);
   QString reply = QStringLiteral("left over");
-  EXPECT_TRUE(probe.ReceiveReply(reply));
+  EXPECT_TRUE(probe_.ReceiveReply(reply));
   ASSERT_EQ(reply.size(), 4);
   EXPECT_EQ(reply.front(), QLatin1Char('A'));
   EXPECT_EQ(reply.back(), QLatin1Char('Z'));
-  EXPECT_EQ(controller.Received(), "Axis1 Pos?\r");
+  EXPECT_EQ(controller_->Received(), "Axis1 Pos?\r");
 }
 
 }  // namespace
