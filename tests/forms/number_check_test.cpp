@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "k400control.h"
 #include "qt_printers.h"
-#include "sim_process.h"
+#include "window_rig.h"
 
 namespace {
 
@@ -63,19 +62,17 @@ const NumberCase kCases[] = {
     {"4294967297", kMin, kMax, false},
 };
 
-class NumberCheck : public testing::TestWithParam<NumberCase> {
+// The window shown without a start-up.
+class NumberCheck : public forms_test::WindowRig, public testing::WithParamInterface<NumberCase> {
  protected:
   void SetUp() override {
-    window_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-    box_ = window_.findChild<QLineEdit*>(QStringLiteral("txtLSpeed"));
-    elsewhere_ = window_.findChild<QPushButton*>(QStringLiteral("btnStop"));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    box_ = Box("txtLSpeed");
+    elsewhere_ = Find<QPushButton>("btnStop");
     ASSERT_NE(box_, nullptr);
     ASSERT_NE(elsewhere_, nullptr);
   }
 
-  test_support::PrivateRoot root_;
-  K400Control window_;
   QLineEdit* box_ = nullptr;
   QPushButton* elsewhere_ = nullptr;
 };
@@ -115,7 +112,7 @@ TEST_F(NumberCheckFocus, AcceptedTextLeavesTheOperatorsSelectionInTheBox) {
 }
 
 TEST_F(NumberCheckFocus, RefusedTextInADisabledBoxLeavesFocusAndSelectionAlone) {
-  auto* step = window_.findChild<QLineEdit*>(QStringLiteral("txtStep"));
+  QLineEdit* step = Box("txtStep");
   ASSERT_NE(step, nullptr);
   step->setText(QStringLiteral("12abc"));
   step->deselect();

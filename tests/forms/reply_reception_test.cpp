@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "grb_usb.h"
-#include "k400control.h"
-#include "k400control_probe.h"
 #include "line_framing.h"
-#include "message_box_answerer.h"
 #include "qt_printers.h"
-#include "scripted_controller.h"
-#include "sim_process.h"
+#include "scripted_window_rig.h"
 
 namespace {
 
@@ -41,7 +37,8 @@ testing::AssertionResult SameText(const QString& got, const QString& expected) {
                                      << (got.size() < 80 ? ": \"" + got.toStdString() + '"' : "");
 }
 
-class ReplyReception : public testing::Test {
+// The window stands by unstarted; the tests open the driver, or run the start-up.
+class ReplyReception : public forms_test::ScriptedWindowRig {
  protected:
   // Opens the pipes to the controller the test has published.
   void Open() {
@@ -50,22 +47,17 @@ class ReplyReception : public testing::Test {
     ASSERT_EQ(grb_usb::bDriverOpen, 1);
   }
   void TearDown() override { grb_usb::CloseDriver(); }
-
-  test_support::PrivateRoot root_;
 };
 
 TEST_F(ReplyReception, NumberOfThreeHundredThousandDigitsComesBackWhole) {
   std::string digits;
   while (digits.size() < 300000) digits += "1234567890";
-  test_support::ScriptedController controller(
-      {test_support::ForAnyLine({test_support::Whole(digits + "\r")})});
+  Publish({test_support::ForAnyLine({test_support::Whole(digits + "\r")})});
   ASSERT_NO_FATAL_FAILURE(Open());
-  K400Control window;
-  K400ControlProbe probe(window);
 
-  ASSERT_EQ(probe.SendCommand(QStringLiteral("Axis1 Pos?")), 1);
+  ASSERT_EQ(probe_.SendCommand(QStringLiteral("Axis1 Pos?")), 1);
   QString reply;
-  EXPECT_TRUE(probe.ReceiveReply(reply));
+  EXPECT_TRUE(probe_.ReceiveReply(reply));
   EXPECT_TRUE(SameText(reply, QString::fromLatin1(digits)));
 }
 
@@ -73,12 +65,10 @@ TEST_F(ReplyReception, FloodEndsWithTheLongestKeptLine) {
   test_support::ScriptedController controller(test_support::kDrivenByTest);
   Flood(controller);
   ASSERT_NO_FATAL_FAILURE(Open());
-  K400Control window;
-  K400ControlProbe probe(window);
 
   QString reply = QStringLiteral("left over");
   const auto start = Clock::now();
-  EXPECT_FALSE(probe.ReceiveReply(reply));
+  EXPECT_FALSE(probe_.ReceiveReply(reply));
   EXPECT_LT(Clock::now() - start, kHangBound);
   EXPECT_TRUE(
       SameText(reply, QString(static_cast<qsizetype>(kMaxReplyBytes), QLatin1Char(kFloodLetter))));
@@ -88,14 +78,12 @@ TEST_F(ReplyReception, FloodEndsWithTheLongestKeptLine) {
 TEST_F(ReplyReception, FloodAtStartupTellsTheOperatorToConnectTheController) {
   test_support::ScriptedController controller(test_support::kDrivenByTest);
   Flood(controller);
-  K400Control window;
-  forms_test::MessageBoxAnswerer answerer;
 
   const auto start = Clock::now();
-  EXPECT_FALSE(window.Startup());
+  EXPECT_FALSE(window_.Startup());
   EXPECT_LT(Clock::now() - start, kHangBound);
-  EXPECT_EQ(answerer.Boxes(), std::vector<forms_test::SeenBox>{
-                                  forms_test::ProgramBox("Please, connect the K450 controller")});
+  EXPECT_EQ(answerer_.Boxes(), std::vector<forms_test::SeenBox>{
+                                   forms_test::ProgramBox("Please, connect the K450 controller")});
 }
 
 }  // namespace

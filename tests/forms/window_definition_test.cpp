@@ -14,13 +14,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 #include <vector>
 
 #include "drawing_palette.h"
-#include "k400control.h"
 #include "qt_printers.h"
-#include "sim_process.h"
+#include "window_rig.h"
 
 namespace {
 
@@ -93,34 +91,24 @@ QString CaptionOf(QWidget* control) {
   return {};
 }
 
-class WindowDefinition : public testing::Test {
- protected:
-  template <typename Widget = QWidget>
-  Widget* Find(const char* name) {
-    auto* control = window_->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-
-  test_support::PrivateRoot root_;
-  std::unique_ptr<K400Control> window_ = std::make_unique<K400Control>();
-};
+// The window as it is built, never started.
+using WindowDefinition = forms_test::WindowRig;
 
 TEST_F(WindowDefinition, IsAFixedToolWindowWithCaptionAndClientSize) {
-  EXPECT_TRUE(window_->isWindow());
-  EXPECT_EQ(window_->windowTitle(), "K450Controller sample program");
-  EXPECT_EQ(window_->size(), QSize(450, 256));
-  EXPECT_EQ(window_->minimumSize(), QSize(450, 256));
-  EXPECT_EQ(window_->maximumSize(), QSize(450, 256));
-  const Qt::WindowFlags flags = window_->windowFlags();
-  EXPECT_EQ(window_->windowType(), Qt::Tool);
+  EXPECT_TRUE(window_.isWindow());
+  EXPECT_EQ(window_.windowTitle(), "K450Controller sample program");
+  EXPECT_EQ(window_.size(), QSize(450, 256));
+  EXPECT_EQ(window_.minimumSize(), QSize(450, 256));
+  EXPECT_EQ(window_.maximumSize(), QSize(450, 256));
+  const Qt::WindowFlags flags = window_.windowFlags();
+  EXPECT_EQ(window_.windowType(), Qt::Tool);
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   // Closing it ends the program, although it is a tool window.
-  EXPECT_TRUE(window_->testAttribute(Qt::WA_QuitOnClose));
+  EXPECT_TRUE(window_.testAttribute(Qt::WA_QuitOnClose));
 }
 
 TEST_F(WindowDefinition, EveryControlHasItsKindCaptionPlaceAndLook) {
@@ -132,7 +120,7 @@ TEST_F(WindowDefinition, EveryControlHasItsKindCaptionPlaceAndLook) {
     EXPECT_STREQ(control->metaObject()->className(), expected.className);
     const QWidget* holder = control->parentWidget();
     if (expected.frame == nullptr) {
-      EXPECT_EQ(holder, window_.get());
+      EXPECT_EQ(holder, &window_);
     } else {
       ASSERT_NE(holder, nullptr);
       EXPECT_EQ(holder->objectName(), expected.frame);
@@ -169,7 +157,7 @@ TEST_F(WindowDefinition, EveryControlHasItsKindCaptionPlaceAndLook) {
 TEST_F(WindowDefinition, AxisButtonsAreOneExclusiveGroupOfPushButtonsThatStayDown) {
   QButtonGroup* group = nullptr;
   for (int i = 0; i < 6; ++i) {
-    auto* button = Find<QPushButton>(QStringLiteral("optAxis(%1)").arg(i).toLatin1().constData());
+    QPushButton* button = AxisButton(i);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isCheckable());
     EXPECT_EQ(button->isChecked(), i == 0);
@@ -182,8 +170,7 @@ TEST_F(WindowDefinition, AxisButtonsAreOneExclusiveGroupOfPushButtonsThatStayDow
   EXPECT_TRUE(group->exclusive());
   EXPECT_EQ(group->buttons().size(), 6);
 
-  window_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_NO_FATAL_FAILURE(Show());
   QTest::mouseClick(Find<QPushButton>("optAxis(3)"), Qt::LeftButton);
   EXPECT_TRUE(Find<QPushButton>("optAxis(3)")->isChecked());
   EXPECT_FALSE(Find<QPushButton>("optAxis(0)")->isChecked());
@@ -200,14 +187,12 @@ TEST_F(WindowDefinition, MoveStylesAreOneExclusiveGroupInTheirFrame) {
   EXPECT_EQ(group->buttons().size(), 3);
   EXPECT_NE(group, Find<QPushButton>("optAxis(0)")->group());
   for (int i = 0; i < 3; ++i) {
-    auto* option =
-        Find<QRadioButton>(QStringLiteral("optMoveStyle(%1)").arg(i).toLatin1().constData());
+    auto* option = Find<QRadioButton>(QStringLiteral("optMoveStyle(%1)").arg(i));
     EXPECT_EQ(option->group(), group);
     EXPECT_EQ(group->id(option), i);
     EXPECT_EQ(option->isChecked(), i == 0);
   }
-  window_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_NO_FATAL_FAILURE(Show());
   QTest::mouseClick(Find<QRadioButton>("optMoveStyle(2)"), Qt::LeftButton);
   EXPECT_TRUE(Find<QRadioButton>("optMoveStyle(2)")->isChecked());
   EXPECT_FALSE(Find<QRadioButton>("optMoveStyle(0)")->isChecked());
@@ -227,7 +212,7 @@ TEST_F(WindowDefinition, OriginListHoldsTwelveMethodsWithTheirNumbersAndNoneChos
 }
 
 TEST_F(WindowDefinition, TimerIsOffWithoutInterval) {
-  auto* timer = window_->findChild<QTimer*>(QStringLiteral("Timer1"));
+  auto* timer = Find<QTimer>("Timer1");
   ASSERT_NE(timer, nullptr);
   EXPECT_FALSE(timer->isActive());
   EXPECT_EQ(timer->interval(), 0);
@@ -239,7 +224,7 @@ TEST_F(WindowDefinition, FocusChainRunsInTabOrderFromTheLeftMoveButton) {
   std::vector<QString> chain{start->objectName()};
   QWidget* walk = start->nextInFocusChain();
   for (int guard = 0; walk != start && guard < 500; ++guard, walk = walk->nextInFocusChain()) {
-    if ((walk->focusPolicy() & Qt::TabFocus) != 0 && walk != window_.get()) {
+    if ((walk->focusPolicy() & Qt::TabFocus) != 0 && walk != &window_) {
       chain.push_back(walk->objectName());
     }
   }
@@ -276,14 +261,13 @@ std::vector<QString> StopsOf(std::initializer_list<const char*> skipped) {
 }
 
 TEST_F(WindowDefinition, TabKeyWalksTheControlsInTabOrderStartingAtTheLeftMoveButton) {
-  window_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ASSERT_NO_FATAL_FAILURE(Show());
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), "btnMove(1)");
   const std::vector<QString> first =
       StopsOf({"optMoveStyle(1)", "optMoveStyle(2)", "optAxis(1)", "optAxis(2)", "optAxis(3)",
                "optAxis(4)", "optAxis(5)"});
-  EXPECT_EQ(TabWalk(window_.get(), first.size()), first);
+  EXPECT_EQ(TabWalk(&window_, first.size()), first);
 
   // With other members selected, their places in the order show.
   Find<QRadioButton>("optMoveStyle(2)")->setChecked(true);
@@ -292,7 +276,7 @@ TEST_F(WindowDefinition, TabKeyWalksTheControlsInTabOrderStartingAtTheLeftMoveBu
   const std::vector<QString> second =
       StopsOf({"optMoveStyle(0)", "optMoveStyle(1)", "optAxis(0)", "optAxis(1)", "optAxis(2)",
                "optAxis(3)", "optAxis(5)"});
-  EXPECT_EQ(TabWalk(window_.get(), second.size()), second);
+  EXPECT_EQ(TabWalk(&window_, second.size()), second);
 }
 
 }  // namespace
