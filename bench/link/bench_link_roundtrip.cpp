@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fifo_echo.h"
+#include "link_exchange.h"
 #include "median_ratio_reporter.h"
 #include "sim_process.h"
 #include "stglink.h"
@@ -26,20 +27,7 @@ constexpr int kRepetitions = 20;
 bench_link::FifoEcho* floorPeer = nullptr;
 
 // One write of the query, then reads in pieces of up to 256 bytes until the carriage return.
-bool AskThroughStglink(std::string& reply) {
-  STGLINK_DWORD count = 0;
-  if (USBDrv_Write(kQuery.data(), static_cast<STGLINK_DWORD>(kQuery.size()), &count) == 0 ||
-      count != kQuery.size()) {
-    return false;
-  }
-  reply.clear();
-  char buffer[256];
-  while (reply.find('\r') == std::string::npos) {
-    if (USBDrv_Read(buffer, sizeof buffer, &count) == 0) return false;
-    reply.append(buffer, count);
-  }
-  return true;
-}
+bool AskThroughStglink(std::string& reply) { return test_support::Exchange(kQuery, reply); }
 
 template <typename Ask>
 void RunQueries(benchmark::State& state, Ask ask) {

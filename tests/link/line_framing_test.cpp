@@ -24,6 +24,7 @@ namespace {
 
 using line_framing::kMaxReplyBytes;
 using test_support::kDrivenByTest;
+using test_support::PrintTo;
 using test_support::PrivateRoot;
 using test_support::ScriptedController;
 
@@ -72,8 +73,6 @@ struct ReceiveCase {
   std::vector<std::string> pieces;
   std::vector<Reply> replies;  // of successive ReceiveLine calls
 };
-
-void PrintTo(const ReceiveCase& c, std::ostream* out) { *out << c.name; }
 
 class ReceiveTest : public FramingTest, public ::testing::WithParamInterface<ReceiveCase> {};
 

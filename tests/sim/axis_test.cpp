@@ -17,6 +17,7 @@ using sim::Axis;
 using sim::AxisSetup;
 using sim::Move;
 using sim::TimePoint;
+using test_support::PrintTo;
 
 const TimePoint t0 = TimePoint{} + 1h;
 
@@ -181,8 +182,6 @@ struct RefusalCase {
   void (*setUp)(AxisSetup&);
   Move move;
 };
-
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class AxisRefusesToStart : public testing::TestWithParam<RefusalCase> {};
 

@@ -16,6 +16,7 @@ namespace {
 
 using namespace sim;
 using Commands = std::vector<AxisCommand>;
+using test_support::PrintTo;
 
 // The axis and the commands of `text`, or why it is refused.
 struct Reading {
@@ -47,8 +48,6 @@ struct FormCase {
   int axis;
   Commands commands;
 };
-
-void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadsForm : public testing::TestWithParam<FormCase> {};
 
@@ -118,8 +117,6 @@ struct RefusedCase {
   std::string text;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
-
 class RefusesLine : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusesLine, WithAReason) {
@@ -179,8 +176,6 @@ struct BeyondDoubleCase {
   std::optional<Commands> commands;  // nothing: refused
 };
 
-void PrintTo(const BeyondDoubleCase& c, std::ostream* os) { *os << c.name; }
-
 class ReadsNumberBeyondADouble : public testing::TestWithParam<BeyondDoubleCase> {};
 
 TEST_P(ReadsNumberBeyondADouble, AsThePanelSawIt) {
@@ -226,8 +221,6 @@ struct NumberCase {
   const char* text;
   std::optional<double> value;
 };
-
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadsTypedNumber : public testing::TestWithParam<NumberCase> {};
 

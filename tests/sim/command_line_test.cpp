@@ -13,14 +13,13 @@ namespace {
 using sim::AxisLine;
 using sim::Clause;
 using sim::CommandLine;
+using test_support::PrintTo;
 
 struct ShapeCase {
   const char* name;
   std::string text;
   CommandLine expected;
 };
-
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadsShape : public testing::TestWithParam<ShapeCase> {};
 
@@ -60,8 +59,6 @@ struct RefusedCase {
   const char* name;
   std::string text;
 };
-
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusesShape : public testing::TestWithParam<RefusedCase> {};
 

@@ -13,6 +13,7 @@
 namespace {
 
 using Replies = std::vector<std::string>;
+using test_support::PrintTo;
 
 class ControllerTest : public testing::Test {
  protected:
@@ -67,8 +68,6 @@ struct StartCase {
   sim::AxisSetup setup;
   Replies registers;  // SB3, SB1, SB2, position
 };
-
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartState : public testing::TestWithParam<StartCase> {};
 
@@ -205,8 +204,6 @@ struct BlockedCase {
   sim::AxisSetup setup;
   const char* line;
 };
-
-void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveRefused : public testing::TestWithParam<BlockedCase> {};
 

@@ -5,15 +5,17 @@
 
 #include <string>
 
+#include "case_name.h"
+
 namespace {
+
+using test_support::PrintTo;
 
 struct NameCase {
   const char* name;
   std::string device;
   bool good;
 };
-
-void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 
 class DeviceName : public testing::TestWithParam<NameCase> {};
 

@@ -18,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
+using test_support::PrintTo;
 
 // One piece of the wire: when it went out (after the bytes arrived) and what it was.
 struct Sent {
@@ -94,8 +95,6 @@ struct ShapeCase {
   std::vector<Sent> wire;
   std::string note;  // a part of the log's fault entry
 };
-
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapesReplies : public FaultInjectorTest, public testing::WithParamInterface<ShapeCase> {};
 

@@ -17,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using sim::Fault;
 using sim::FaultRule;
+using test_support::PrintTo;
 
 struct RuleCase {
   const char* name;
@@ -145,8 +146,6 @@ struct KindsCase {
   std::vector<sim::LineKind> replies;
   unsigned line_kinds;
 };
-
-void PrintTo(const KindsCase& c, std::ostream* os) { *os << c.name; }
 
 class KindsOfLine : public testing::TestWithParam<KindsCase> {};
 

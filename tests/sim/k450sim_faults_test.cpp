@@ -15,6 +15,8 @@
 
 #include "file_text.h"
 #include "generous_bound.h"
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "sim_process.h"
 #include "stglink.h"
 
@@ -23,25 +25,13 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::steady_clock;
 using test_support::PrivateRoot;
+using test_support::ReadOnce;
+using test_support::SendLine;
 using test_support::SimProcess;
 
 const std::string kSim = K450SIM_PATH;
 
-bool Send(const std::string& line) {
-  const std::string bytes = line + "\r";
-  STGLINK_DWORD written = 0;
-  return USBDrv_Write(bytes.data(), static_cast<STGLINK_DWORD>(bytes.size()), &written) != 0;
-}
-
-// One read of the library: what it brought, or nothing when it failed.
-std::optional<std::string> ReadOnce() {
-  char buffer[256];
-  STGLINK_DWORD got = 0;
-  if (USBDrv_Read(buffer, sizeof buffer, &got) == 0) return std::nullopt;
-  return std::string(buffer, got);
-}
-
-class K450SimFaults : public testing::Test {
+class K450SimFaults : public test_support::PrivateRootTest {
  protected:
   void Start(std::vector<std::string> args) {
     args.insert(args.end(), {"--log", root_.File("sim.log")});
@@ -53,28 +43,27 @@ class K450SimFaults : public testing::Test {
   void TearDown() override { USBDrv_Close(); }
   std::string Log() const { return test_support::ReadFileText(root_.File("sim.log")); }
 
-  PrivateRoot root_;
   std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(K450SimFaults, ALateReplyComesAfterTheDriversReadHasGivenUp) {
   Start({"--fault", "late=1500,on=status"});
   const auto asked = steady_clock::now();
-  ASSERT_TRUE(Send("Axis1:SB3?"));
+  ASSERT_TRUE(SendLine("Axis1:SB3?"));
   EXPECT_FALSE(ReadOnce()) << "a read waits one second at most";
   EXPECT_GE(steady_clock::now() - asked, 900ms);
   std::optional<std::string> reply = ReadOnce();
   EXPECT_GE(steady_clock::now() - asked, 1500ms) << "the reply came early";
   EXPECT_EQ(reply, std::optional<std::string>("1\r"));
   // Other kinds are answered as ever.
-  ASSERT_TRUE(Send("Axis1:Position?"));
+  ASSERT_TRUE(SendLine("Axis1:Position?"));
   EXPECT_EQ(ReadOnce(), std::optional<std::string>("0\r"));
 }
 
 TEST_F(K450SimFaults, ATrickledReplyComesOneByteAReadWithItsGaps) {
   Start({"--fault", "trickle=60,on=idn"});
   const auto asked = steady_clock::now();
-  ASSERT_TRUE(Send("*IDN?"));
+  ASSERT_TRUE(SendLine("*IDN?"));
   std::string reply;
   int reads = 0;
   while (reply.find('\r') == std::string::npos && reads < 40) {
@@ -91,7 +80,7 @@ TEST_F(K450SimFaults, ATrickledReplyComesOneByteAReadWithItsGaps) {
 TEST_F(K450SimFaults, AFloodComesWholeWithoutACarriageReturnAndServingGoesOn) {
   constexpr std::size_t kFlood = 3 << 20;  // beyond what both pipes hold
   Start({"--fault", "flood=" + std::to_string(kFlood) + ",on=position,times=1"});
-  ASSERT_TRUE(Send("Axis1:Position?"));
+  ASSERT_TRUE(SendLine("Axis1:Position?"));
   std::size_t got = 0;
   bool carriageReturn = false;
   while (got < kFlood) {
@@ -102,7 +91,7 @@ TEST_F(K450SimFaults, AFloodComesWholeWithoutACarriageReturnAndServingGoesOn) {
   }
   EXPECT_EQ(got, kFlood);
   EXPECT_FALSE(carriageReturn);
-  ASSERT_TRUE(Send("Axis1:Position?"));
+  ASSERT_TRUE(SendLine("Axis1:Position?"));
   EXPECT_EQ(ReadOnce(), std::optional<std::string>("0\r"));
   EXPECT_LT(Log().size(), 4096u) << "the flood is not logged whole";
 }
@@ -110,12 +99,12 @@ TEST_F(K450SimFaults, AFloodComesWholeWithoutACarriageReturnAndServingGoesOn) {
 TEST_F(K450SimFaults, SilentNoCarriageReturnAndNotANumberFromTheSecondLineOn) {
   Start({"--fault", "silent,on=motion,after=1", "--fault", "no-cr,on=position,after=1", "--fault",
          "not-number=NaN,on=status,after=1"});
-  ASSERT_TRUE(Send("MotionAll?"));
+  ASSERT_TRUE(SendLine("MotionAll?"));
   EXPECT_EQ(ReadOnce(), std::optional<std::string>("0\r")) << "off for the first line";
-  ASSERT_TRUE(Send("MotionAll?"));
+  ASSERT_TRUE(SendLine("MotionAll?"));
   EXPECT_FALSE(ReadOnce());
-  ASSERT_TRUE(Send("Axis1:Position?"));
-  ASSERT_TRUE(Send("Axis1:SB1?"));
+  ASSERT_TRUE(SendLine("Axis1:Position?"));
+  ASSERT_TRUE(SendLine("Axis1:SB1?"));
   // The position without its end runs into the next reply.
   std::string replies;
   while (replies.size() < 5) {
@@ -128,14 +117,15 @@ TEST_F(K450SimFaults, SilentNoCarriageReturnAndNotANumberFromTheSecondLineOn) {
 
 TEST_F(K450SimFaults, VanishesMidMoveAndComesBackWithTheMoveRunOn) {
   Start({"--fault", "vanish=1500,on=motion,after=2"});
-  ASSERT_TRUE(Send("Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW"));
-  ASSERT_TRUE(Send("MotionAll?"));
+  ASSERT_TRUE(
+      SendLine("Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW"));
+  ASSERT_TRUE(SendLine("MotionAll?"));
   EXPECT_EQ(ReadOnce(), std::optional<std::string>("1\r"));
-  ASSERT_TRUE(Send("MotionAll?"));  // the third line: the device goes
+  ASSERT_TRUE(SendLine("MotionAll?"));  // the third line: the device goes
   const auto gone = steady_clock::now();
   EXPECT_FALSE(ReadOnce());
   EXPECT_LT(steady_clock::now() - gone, 1s) << "a read of a device that has gone fails at once";
-  EXPECT_FALSE(Send("Axis1:Position?"));
+  EXPECT_FALSE(SendLine("Axis1:Position?"));
   EXPECT_FALSE(std::filesystem::exists(sim_->DevicePath() + "/PIPE00"));
 
   // It comes back after its time away; the handles of the old publication stay dead.
@@ -146,15 +136,15 @@ TEST_F(K450SimFaults, VanishesMidMoveAndComesBackWithTheMoveRunOn) {
   }
   ASSERT_TRUE(back);
   EXPECT_GE(steady_clock::now() - gone, 1400ms);
-  EXPECT_FALSE(Send("Axis1:Position?"));
+  EXPECT_FALSE(SendLine("Axis1:Position?"));
   USBDrv_Close();
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
-  ASSERT_TRUE(Send("Axis1:Position?"));
+  ASSERT_TRUE(SendLine("Axis1:Position?"));
   const std::optional<std::string> position = ReadOnce();
   ASSERT_TRUE(position);
   EXPECT_GT(std::stol(*position), 1000) << "the jog ran on while the device was away";
-  ASSERT_TRUE(Send("MotionAll?"));
+  ASSERT_TRUE(SendLine("MotionAll?"));
   EXPECT_FALSE(ReadOnce()) << "the fault is still on: this motion query takes it away again";
   const std::string log = Log();
   EXPECT_NE(
@@ -169,7 +159,7 @@ TEST_F(K450SimFaults, VanishesMidMoveAndComesBackWithTheMoveRunOn) {
 TEST_F(K450SimFaults, ComesBackThoughNobodyReadsItsOutputAnyMore) {
   Start({"--fault", "vanish=300,on=idn,times=1"});
   sim_->CloseOutput();
-  ASSERT_TRUE(Send("*IDN?"));
+  ASSERT_TRUE(SendLine("*IDN?"));
   EXPECT_FALSE(ReadOnce());
   USBDrv_Close();
   bool back = false;
@@ -180,13 +170,9 @@ TEST_F(K450SimFaults, ComesBackThoughNobodyReadsItsOutputAnyMore) {
   }
   ASSERT_TRUE(back);
   ASSERT_EQ(USBDrv_Open(), 1);
-  ASSERT_TRUE(Send("*IDN?"));
+  ASSERT_TRUE(SendLine("*IDN?"));
   std::string reply;
-  for (std::optional<std::string> part; reply.find('\r') == std::string::npos;) {
-    part = ReadOnce();
-    ASSERT_TRUE(part) << "the simulator ended: " << Log();
-    reply += *part;
-  }
+  ASSERT_TRUE(test_support::ReadReplies(reply)) << "the simulator ended: " << Log();
   EXPECT_EQ(reply, "VELTRA,K450,SIM,1.0\r");
   EXPECT_EQ(waitpid(sim_->Pid(), nullptr, WNOHANG), 0) << "the simulator has ended";
 }
@@ -194,7 +180,7 @@ TEST_F(K450SimFaults, ComesBackThoughNobodyReadsItsOutputAnyMore) {
 TEST_F(K450SimFaults, AVanishedDeviceThatStaysAwayStillStopsOnASignal) {
   Start({"--fault", "vanish,on=idn"});
   const std::string path = sim_->DevicePath();
-  ASSERT_TRUE(Send("*IDN?"));
+  ASSERT_TRUE(SendLine("*IDN?"));
   EXPECT_FALSE(ReadOnce());
   USBDrv_Close();
   EXPECT_EQ(USBDrv_Init(), 0) << "no device is listed while it is away";

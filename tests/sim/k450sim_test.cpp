@@ -4,49 +4,31 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <regex>
 #include <string>
 #include <thread>
 
 #include "case_name.h"
 #include "file_text.h"
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "sim_process.h"
+#include "start_state_cases.h"
 #include "stglink.h"
 
 namespace {
 
-using test_support::PrivateRoot;
+using test_support::Ask;
+using test_support::PrintTo;
+using test_support::ReadReplies;
 using test_support::SimProcess;
+using test_support::StartStateCase;
+using test_support::WriteThroughLink;
 
 const std::string kSim = K450SIM_PATH;
-
-// Collects replies until `lines` carriage returns have come (what came on a failure).
-std::string ReadReplies(int lines = 1) {
-  std::string replies;
-  while (std::count(replies.begin(), replies.end(), '\r') < lines) {
-    char buffer[256];
-    STGLINK_DWORD got = 0;
-    if (USBDrv_Read(buffer, sizeof buffer, &got) == 0) return replies;
-    replies.append(buffer, got);
-  }
-  return replies;
-}
-
-// Sends one line and collects its `lines` replies (empty on a failed send); a line that gets
-// no reply is sent with 0.
-std::string Ask(const std::string& line, int lines = 1) {
-  const std::string bytes = line + "\r";
-  STGLINK_DWORD written = 0;
-  if (USBDrv_Write(bytes.data(), static_cast<STGLINK_DWORD>(bytes.size()), &written) == 0) {
-    return "";
-  }
-  return ReadReplies(lines);
-}
 
 // Opens the first device through the library, asks its identity and closes it again.
 std::string IdentityOfFirstDevice() {
@@ -56,10 +38,7 @@ std::string IdentityOfFirstDevice() {
   return reply;
 }
 
-class K450SimTest : public testing::Test {
- protected:
-  PrivateRoot root_;
-};
+using K450SimTest = test_support::PrivateRootTest;
 
 TEST_F(K450SimTest, AnnouncesItsDevicePathAndAnswersTheIdentityQuery) {
   SimProcess sim(kSim, {"--name", "bench-1"});
@@ -74,16 +53,8 @@ TEST_F(K450SimTest, AnswersAnotherIdentityAndIgnoresLinesItDoesNotKnow) {
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   // The unknown line gets no reply, so the next bytes to come are the identity's.
-  const std::string lines = "HELLO?\r*IDN?\r";
-  STGLINK_DWORD written = 0;
-  ASSERT_NE(USBDrv_Write(lines.data(), static_cast<STGLINK_DWORD>(lines.size()), &written), 0);
-  char buffer[256];
-  STGLINK_DWORD got = 0;
-  std::string reply;
-  while (reply.find('\r') == std::string::npos && USBDrv_Read(buffer, sizeof buffer, &got) != 0) {
-    reply.append(buffer, got);
-  }
-  EXPECT_EQ(reply, "ACME,X1\r");
+  ASSERT_TRUE(WriteThroughLink("HELLO?\r*IDN?\r"));
+  EXPECT_EQ(ReadReplies(), "ACME,X1\r");
   USBDrv_Close();
 }
 
@@ -94,9 +65,7 @@ TEST_F(K450SimTest, LogsEachLineWithTimeAndDirectionAndMarksRefusedOnes) {
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   // The refused line gets no reply, so the next bytes to come are the identity's.
-  const std::string lines = "Axis7:SB1?\r*IDN?\r";
-  STGLINK_DWORD written = 0;
-  ASSERT_NE(USBDrv_Write(lines.data(), static_cast<STGLINK_DWORD>(lines.size()), &written), 0);
+  ASSERT_TRUE(WriteThroughLink("Axis7:SB1?\r*IDN?\r"));
   EXPECT_EQ(ReadReplies(), "VELTRA,K450,SIM,1.0\r");
   USBDrv_Close();
   ASSERT_EQ(sim.Stop(SIGTERM), 0);
@@ -125,15 +94,7 @@ TEST_F(K450SimTest, KeepsTheLogWithinItsLimit) {
   EXPECT_EQ(text.substr(text.size() - 4), "> 0\n");
 }
 
-struct StateCase {
-  const char* name;
-  std::vector<std::string> args;
-  std::string replies;  // to "AxisN:SB3?", "AxisN:SB1?", "AxisN:SB2?", "AxisN:Position?"
-};
-
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
-
-class K450SimStartsIn : public K450SimTest, public testing::WithParamInterface<StateCase> {};
+class K450SimStartsIn : public test_support::PrivateRootTestWithParam<StartStateCase> {};
 
 TEST_P(K450SimStartsIn, TheStateItsOptionsSay) {
   SimProcess sim(kSim, GetParam().args);
@@ -141,28 +102,16 @@ TEST_P(K450SimStartsIn, TheStateItsOptionsSay) {
   ASSERT_EQ(USBDrv_Init(), 1);
   ASSERT_EQ(USBDrv_Open(), 1);
   std::string replies;
-  for (const char* query : {"Axis2:SB3?", "Axis2:SB1?", "Axis2:SB2?", "Axis2:Position?"}) {
-    replies += Ask(query);
-  }
+  for (const char* query : test_support::kStartStateQueries) replies += Ask(query);
   EXPECT_EQ(replies, GetParam().replies);
-  EXPECT_EQ(Ask("Axis1:SB3?:SB1?:SB2?:Position?", 4), "1\r0\r0\r0\r") << "another axis";
+  EXPECT_EQ(Ask(test_support::kOtherAxisQueries, 4), test_support::kOtherAxisReplies)
+      << "another axis";
   USBDrv_Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, K450SimStartsIn,
-    testing::Values(
-        StateCase{"Default", {}, "1\r0\r0\r0\r"},
-        StateCase{"Unselectable", {"--state", "2:unselectable"}, "0\r0\r0\r0\r"},
-        StateCase{"Disconnected", {"--state", "2:disconnected"}, "1\r2\r3\r0\r"},
-        StateCase{"CwLimit", {"--state", "2:cw-limit", "--travel", "2:-10,20"}, "1\r2\r1\r20\r"},
-        StateCase{"CcwLimit", {"--state", "2:ccw-limit", "--position", "2:5"}, "1\r2\r2\r5\r"},
-        StateCase{
-            "CwSoftLimit", {"--state", "2:cw-soft-limit", "--position", "2:300"}, "1\r4\r4\r300\r"},
-        StateCase{
-            "CcwSoftLimit", {"--soft-limits", "2:-40,", "--position", "2:-40"}, "1\r4\r8\r-40\r"},
-        StateCase{"Position", {"--position", "2:-500"}, "1\r0\r0\r-500\r"}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(States, K450SimStartsIn,
+                         testing::ValuesIn(test_support::StartStateCases()),
+                         test_support::CaseName());
 
 // Sends the motion query until it answers 0; how many answers were not 0, or -1 when the
 // exchange failed or the bound passed first.
@@ -279,9 +228,7 @@ struct BadStart {
   int status;
 };
 
-void PrintTo(const BadStart& c, std::ostream* os) { *os << c.name; }
-
-class K450SimRefuses : public K450SimTest, public testing::WithParamInterface<BadStart> {};
+class K450SimRefuses : public test_support::PrivateRootTestWithParam<BadStart> {};
 
 TEST_P(K450SimRefuses, WithAClearStatus) {
   SimProcess sim(kSim, GetParam().args);

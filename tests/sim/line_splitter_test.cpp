@@ -17,6 +17,7 @@ void PrintTo(const ReceivedLine& line, std::ostream* os) {
 namespace {
 
 using sim::ReceivedLine;
+using test_support::PrintTo;
 
 struct SplitCase {
   const char* name;
@@ -24,8 +25,6 @@ struct SplitCase {
   std::vector<ReceivedLine> lines;
   std::string pending;
 };
-
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class LineSplitterTest : public testing::TestWithParam<SplitCase> {};
 

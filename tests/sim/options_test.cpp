@@ -15,6 +15,7 @@ namespace {
 
 using sim::AxisSetup;
 using sim::OptionsResult;
+using test_support::PrintTo;
 
 struct AxisCase {
   const char* name;
@@ -22,8 +23,6 @@ struct AxisCase {
   std::size_t axis;  // index of the axis looked at
   AxisSetup expected;
 };
-
-void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
 class SetsUpAxis : public testing::TestWithParam<AxisCase> {};
 
@@ -127,8 +126,6 @@ struct WrongCase {
   std::vector<std::string> args;
 };
 
-void PrintTo(const WrongCase& c, std::ostream* os) { *os << c.name; }
-
 class RefusesOptions : public testing::TestWithParam<WrongCase> {};
 
 TEST_P(RefusesOptions, WithAReason) {
@@ -193,8 +190,6 @@ struct ReplyDelayCase {
   std::chrono::nanoseconds replyDelay;
 };
 
-void PrintTo(const ReplyDelayCase& c, std::ostream* os) { *os << c.name; }
-
 class ReadsReplyDelay : public testing::TestWithParam<ReplyDelayCase> {};
 
 TEST_P(ReadsReplyDelay, InMilliseconds) {
@@ -219,8 +214,6 @@ struct LogLimitCase {
   std::vector<std::string> args;
   std::uint64_t bytes;
 };
-
-void PrintTo(const LogLimitCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadsLogLimit : public testing::TestWithParam<LogLimitCase> {};
 

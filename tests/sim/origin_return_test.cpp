@@ -15,6 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::PrintTo;
 
 const sim::TravelRange kTravel{-1000, 2000};
 const sim::SpeedProfile kProfile{100, 10, 1000};
@@ -37,8 +38,6 @@ struct MethodCase {
   sim::TravelRange travel;
   std::vector<Way> runs;
 };
-
-void PrintTo(const MethodCase& c, std::ostream* os) { *os << c.name; }
 
 class OriginReturn : public testing::TestWithParam<MethodCase> {};
 

@@ -10,6 +10,7 @@
 namespace {
 
 using sim::SpeedProfile;
+using test_support::PrintTo;
 
 struct RunCase {
   const char* name;
@@ -19,8 +20,6 @@ struct RunCase {
   double rampTime;    // seconds of speeding up
   double rampPulses;  // pulses covered meanwhile
 };
-
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class RunTest : public testing::TestWithParam<RunCase> {};
 

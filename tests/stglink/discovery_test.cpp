@@ -17,19 +17,21 @@
 #include "case_name.h"
 #include "device_class.h"
 #include "device_registry.h"
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 
 namespace {
 
-using stglink_test::ReadThroughLink;
-using stglink_test::WriteThroughLink;
 using test_support::kDrivenByTest;
+using test_support::PrintTo;
+using test_support::ReadThroughLink;
 using test_support::ScriptedController;
+using test_support::WriteThroughLink;
 
-class DiscoveryTest : public testing::Test {
+class DiscoveryTest : public test_support::PrivateRootTest {
  protected:
   // Writes the identity query through the link; `expected` must get it and `other` nothing.
   static void ExpectReaches(ScriptedController& expected, ScriptedController& other) {
@@ -37,8 +39,6 @@ class DiscoveryTest : public testing::Test {
     EXPECT_EQ(expected.Receive(6), "*IDN?\r");
     EXPECT_EQ(other.TakePending(), "");
   }
-
-  test_support::PrivateRoot root_;
 };
 
 TEST_F(DiscoveryTest, FollowsTheControllerComingAndGoing) {
@@ -148,8 +148,6 @@ struct UnsafeRootCase {
   std::function<std::optional<std::string>(const std::string& root)> spoil;
   std::function<void(const std::string& root)> mend;
 };
-
-void PrintTo(const UnsafeRootCase& tested, std::ostream* out) { *out << tested.name; }
 
 class UnsafeRootTest : public DiscoveryTest, public testing::WithParamInterface<UnsafeRootCase> {};
 

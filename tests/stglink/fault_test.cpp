@@ -9,31 +9,28 @@
 
 #include "case_name.h"
 #include "fault_injection.h"
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 
 namespace {
 
 using platform::FailNext;
 using platform::Fault;
-using stglink_test::ReadThroughLink;
-using stglink_test::WriteThroughLink;
 using test_support::kDrivenByTest;
+using test_support::PrintTo;
+using test_support::ReadThroughLink;
 using test_support::ScriptedController;
+using test_support::WriteThroughLink;
 
-class FaultTest : public testing::Test {
- protected:
-  test_support::PrivateRoot root_;
-};
+using FaultTest = test_support::PrivateRootTest;
 
 struct InitFaultCase {
   const char* name;
   Fault fault;
 };
-
-void PrintTo(const InitFaultCase& tested, std::ostream* out) { *out << tested.name; }
 
 class InitFaultTest : public FaultTest, public testing::WithParamInterface<InitFaultCase> {};
 
@@ -90,8 +87,6 @@ struct CloseFaultCase {
   Failure failure;
   bool closeSucceeds;
 };
-
-void PrintTo(const CloseFaultCase& tested, std::ostream* out) { *out << tested.name; }
 
 class CloseFaultTest : public FaultTest, public testing::WithParamInterface<CloseFaultCase> {};
 

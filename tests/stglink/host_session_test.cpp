@@ -19,16 +19,17 @@
 #include "case_name.h"
 #include "file_text.h"
 #include "generous_bound.h"
+#include "link_exchange.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::steady_clock;
-using stglink_test::WriteThroughLink;
 using test_support::kGenerousBound;
+using test_support::PrintTo;
+using test_support::WriteThroughLink;
 
 const std::string kIdentityReply = "VELTRA,K450,SIM,1.0\r";
 const std::string kPositionQuery = "Axis1:Position?\r";
@@ -118,8 +119,6 @@ struct LateReplyCase {
   NextHost next;
 };
 
-void PrintTo(const LateReplyCase& tested, std::ostream* out) { *out << tested.name; }
-
 class LateReplyOfAnEarlierHost : public HostSessionTest,
                                  public testing::WithParamInterface<LateReplyCase> {};
 
@@ -160,8 +159,6 @@ struct KilledHostCase {
   std::string written;  // what the killed host wrote last
   bool replyWaits;      // killed once the reply waits in the read pipe
 };
-
-void PrintTo(const KilledHostCase& tested, std::ostream* out) { *out << tested.name; }
 
 class KilledHost : public HostSessionTest, public testing::WithParamInterface<KilledHostCase> {};
 

@@ -18,22 +18,23 @@
 #include "case_name.h"
 #include "device_class.h"
 #include "device_registry.h"
+#include "link_exchange.h"
 #include "publish_under.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 #include "windows_api.h"
 #include "within_bound.h"
 
 namespace {
 
 using stglink_test::PublishUnder;
-using stglink_test::ReadThroughLink;
 using stglink_test::WaitWithinBound;
-using stglink_test::WriteThroughLink;
 using test_support::kDrivenByTest;
+using test_support::PrintTo;
+using test_support::ReadThroughLink;
 using test_support::ScriptedController;
+using test_support::WriteThroughLink;
 
 constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
 
@@ -89,8 +90,6 @@ struct OddEntryCase {
   // Puts the entry "A" into the class folder; `served` is the device "B".
   std::function<void(const std::string& entry, const ScriptedController& served)> plant;
 };
-
-void PrintTo(const OddEntryCase& tested, std::ostream* out) { *out << tested.name; }
 
 class OddEntryTest : public HostileRegistryTest,
                      public testing::WithParamInterface<OddEntryCase> {};
@@ -168,8 +167,6 @@ struct OddPipeCase {
   std::function<void(const std::string& pipe, const ScriptedController& other)> replace;
 };
 
-void PrintTo(const OddPipeCase& tested, std::ostream* out) { *out << tested.name; }
-
 class OddPipeTest : public HostileRegistryTest, public testing::WithParamInterface<OddPipeCase> {};
 
 TEST_P(OddPipeTest, IsNotOpened) {
@@ -227,8 +224,6 @@ struct DevicePathCase {
   std::function<std::string(const std::string& root, const std::string& other)> path;
   bool opens;
 };
-
-void PrintTo(const DevicePathCase& tested, std::ostream* out) { *out << tested.name; }
 
 class DevicePathTest : public HostileRegistryTest,
                        public testing::WithParamInterface<DevicePathCase> {};

@@ -9,16 +9,18 @@
 #include <string>
 
 #include "case_name.h"
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 
 namespace {
 
-using stglink_test::WriteThroughLink;
 using test_support::kDrivenByTest;
+using test_support::PrintTo;
 using test_support::ScriptedController;
+using test_support::WriteThroughLink;
 
 constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
 
@@ -29,10 +31,7 @@ using AbandonedOnPurpose = __lsan::ScopedDisabler;
 struct AbandonedOnPurpose {};
 #endif
 
-class LifecycleTest : public testing::Test {
- protected:
-  test_support::PrivateRoot root_;
-};
+using LifecycleTest = test_support::PrivateRootTest;
 
 TEST_F(LifecycleTest, CloseReportsWhetherItClosedAnything) {
   EXPECT_EQ(USBDrv_Close(), 0);
@@ -52,8 +51,6 @@ struct NotOpenCase {
   const char* name;
   Stage stage;
 };
-
-void PrintTo(const NotOpenCase& tested, std::ostream* out) { *out << tested.name; }
 
 class TransferWithoutPipesTest : public LifecycleTest,
                                  public testing::WithParamInterface<NotOpenCase> {};

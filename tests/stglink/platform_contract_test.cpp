@@ -18,10 +18,11 @@
 #include "device_class.h"
 #include "device_publisher.h"
 #include "device_registry.h"
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 #include "windows_api.h"
 #include "within_bound.h"
 
@@ -31,12 +32,11 @@ using stglink_test::WaitWithinBound;
 using test_support::kDrivenByTest;
 using test_support::ScriptedController;
 
-class PlatformTest : public testing::Test {
+class PlatformTest : public test_support::PrivateRootTest {
  protected:
   std::string ClassFolder() const {
     return root_.Path() + "/" + platform::ClassFolderName(stglink::kDeviceInterfaceClass);
   }
-  test_support::PrivateRoot root_;
 };
 
 TEST(ClassFolderNameTest, IsWrittenAsInTheRegistry) {
@@ -123,10 +123,10 @@ TEST_F(PlatformTest, PublishersTakingOverAtOnceLeaveOneServing) {
     // The pipes that the host finds are the ones the one publisher serves.
     ASSERT_EQ(USBDrv_Init(), 1);
     ASSERT_EQ(USBDrv_Open(), 1);
-    ASSERT_TRUE(stglink_test::WriteThroughLink("*IDN?\r"));
+    ASSERT_TRUE(test_support::WriteThroughLink("*IDN?\r"));
     EXPECT_EQ(serving.front()->TakeReceived(), "*IDN?\r");
     ASSERT_TRUE(serving.front()->Send("OK\r", std::chrono::seconds(1)));
-    EXPECT_EQ(stglink_test::ReadThroughLink(3), "OK\r");
+    EXPECT_EQ(test_support::ReadThroughLink(3), "OK\r");
     EXPECT_NE(USBDrv_Close(), 0);
   }
 }

@@ -13,18 +13,19 @@
 
 #include "case_name.h"
 #include "device_registry.h"
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "publish_under.h"
 #include "registry_root.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 
 namespace {
 
 using stglink_test::PublishUnder;
-using stglink_test::ReadThroughLink;
-using stglink_test::WriteThroughLink;
+using test_support::ReadThroughLink;
+using test_support::WriteThroughLink;
 
 // Whether `root`, however written, names a root that the host trusts: written plainly,
 // then opened as a directory of this user's that nobody else can write.
@@ -33,10 +34,7 @@ bool IsTrustedRoot(const std::string& root) {
   return plain && platform::OpenTrustedRoot(*plain);
 }
 
-class RootSpellingTest : public testing::Test {
- protected:
-  test_support::PrivateRoot root_;
-};
+using RootSpellingTest = test_support::PrivateRootTest;
 
 struct SpellingCase {
   const char* name;

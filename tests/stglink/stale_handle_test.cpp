@@ -12,17 +12,18 @@
 
 #include "device_registry.h"
 #include "file_text.h"
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 #include "windows_api.h"
 #include "within_bound.h"
 
 namespace {
 
-using stglink_test::ReadThroughLink;
 using stglink_test::WaitWithinBound;
-using stglink_test::WriteThroughLink;
+using test_support::ReadThroughLink;
+using test_support::WriteThroughLink;
 using Clock = std::chrono::steady_clock;
 
 constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
@@ -57,10 +58,7 @@ std::vector<std::string> ReceivedLines(const std::string& logPath) {
   return received;
 }
 
-class StaleHandleTest : public testing::Test {
- protected:
-  test_support::PrivateRoot root_;
-};
+using StaleHandleTest = test_support::PrivateRootTest;
 
 TEST_F(StaleHandleTest, SuccessorAtTheSamePlaceDoesNotReviveTheHandles) {
   test_support::SimProcess first(K450SIM_PATH,

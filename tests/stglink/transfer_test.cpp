@@ -11,21 +11,22 @@
 #include <string>
 #include <thread>
 
+#include "link_exchange.h"
+#include "private_root_test.h"
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "through_link.h"
 #include "windows_api.h"
 #include "within_bound.h"
 
 namespace {
 
-using stglink_test::ReadThroughLink;
 using stglink_test::WaitWithinBound;
-using stglink_test::WriteThroughLink;
 using test_support::kDrivenByTest;
 using test_support::kGenerousBound;
+using test_support::ReadThroughLink;
 using test_support::ScriptedController;
+using test_support::WriteThroughLink;
 
 constexpr STGLINK_DWORD kUntouched = 0xDEADBEEF;
 
@@ -48,10 +49,7 @@ ReadOutcome ReadOnce(STGLINK_DWORD count) {
   return outcome;
 }
 
-class TransferTest : public testing::Test {
- protected:
-  test_support::PrivateRoot root_;
-};
+using TransferTest = test_support::PrivateRootTest;
 
 TEST_F(TransferTest, StatusReadTakesEightBytesFromTheReadPipe) {
   ScriptedController peer(kDrivenByTest, "K450_0001");
