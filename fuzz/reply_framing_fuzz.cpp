@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto& reads = scripted_usb::Reads();
   const std::string& delivered = scripted_usb::Delivered();
+  fuzz::Require(scripted_usb::Writes().empty(), "receiving a reply writes nothing");
   fuzz::Require(!reads.empty(), "the framing reads at least once");
   std::size_t lineLength = delivered.size();  // the bytes before the carriage return
   bool carriageReturn = false;
