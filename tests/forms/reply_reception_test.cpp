@@ -40,12 +40,6 @@ testing::AssertionResult SameText(const QString& got, const QString& expected) {
 // The window stands by unstarted; the tests open the driver, or run the start-up.
 class ReplyReception : public forms_test::ScriptedWindowRig {
  protected:
-  // Opens the pipes to the controller the test has published.
-  void Open() {
-    grb_usb::InitDriver();
-    grb_usb::OpenDriver();
-    ASSERT_EQ(grb_usb::bDriverOpen, 1);
-  }
   void TearDown() override { grb_usb::CloseDriver(); }
 };
 
@@ -53,7 +47,7 @@ TEST_F(ReplyReception, NumberOfThreeHundredThousandDigitsComesBackWhole) {
   std::string digits;
   while (digits.size() < 300000) digits += "1234567890";
   Publish({test_support::ForAnyLine({test_support::Whole(digits + "\r")})});
-  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(OpenDriver());
 
   ASSERT_EQ(probe_.SendCommand(QStringLiteral("Axis1 Pos?")), 1);
   QString reply;
@@ -64,7 +58,7 @@ TEST_F(ReplyReception, NumberOfThreeHundredThousandDigitsComesBackWhole) {
 TEST_F(ReplyReception, FloodEndsWithTheLongestKeptLine) {
   test_support::ScriptedController controller(test_support::kDrivenByTest);
   Flood(controller);
-  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(OpenDriver());
 
   QString reply = QStringLiteral("left over");
   const auto start = Clock::now();

@@ -154,9 +154,7 @@ using LineProcedures = forms_test::ScriptedWindowRig;
 
 TEST_F(LineProcedures, SendTheLineAndTurnEachReplyByteIntoOneCharacter) {
   Publish({ForAnyLine({Whole("A\xC3\xA9Z\r")})});
-  grb_usb::InitDriver();
-  grb_usb::OpenDriver();
-  ASSERT_EQ(grb_usb::bDriverOpen, 1);
+  ASSERT_NO_FATAL_FAILURE(OpenDriver());
 
   EXPECT_EQ(probe_.SendCommand(QStringLiteral("Axis1 Pos?")), 1);
   QString reply = QStringLiteral("left over");

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "grb_usb.h"
+
 namespace forms_test {
 
 void WindowRig::StartAndShow() {
@@ -12,6 +14,12 @@ void WindowRig::StartAndShow() {
 void WindowRig::Show() {
   window_.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+}
+
+void WindowRig::OpenDriver() {
+  grb_usb::InitDriver();
+  grb_usb::OpenDriver();
+  ASSERT_EQ(grb_usb::bDriverOpen, 1);
 }
 
 }  // namespace forms_test

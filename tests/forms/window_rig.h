@@ -24,6 +24,9 @@ class WindowRig : public testing::Test {
   void StartAndShow();
   // Shows the window and waits until it is the active one.
   void Show();
+  // Opens the driver's pipes without a start-up, for a test that runs the line procedures
+  // itself.
+  void OpenDriver();
 
   // The control `name` of the window; a missing one fails the test.
   template <typename Widget = QWidget>
