@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "case_name.h"
 #include "file_text.h"
@@ -38,7 +39,18 @@ std::string IdentityOfFirstDevice() {
   return reply;
 }
 
-using K450SimTest = test_support::PrivateRootTest;
+// A private root; Open starts a simulator there and opens it through the library.
+class K450SimTest : public test_support::PrivateRootTest {
+ protected:
+  void Open(const std::vector<std::string>& args) {
+    sim_ = std::make_unique<SimProcess>(kSim, args);
+    ASSERT_TRUE(sim_->Ready());
+    ASSERT_EQ(USBDrv_Init(), 1);
+    ASSERT_EQ(USBDrv_Open(), 1);
+  }
+  void TearDown() override { USBDrv_Close(); }
+  std::unique_ptr<SimProcess> sim_;
+};
 
 TEST_F(K450SimTest, AnnouncesItsDevicePathAndAnswersTheIdentityQuery) {
   SimProcess sim(kSim, {"--name", "bench-1"});
@@ -48,27 +60,20 @@ TEST_F(K450SimTest, AnnouncesItsDevicePathAndAnswersTheIdentityQuery) {
 }
 
 TEST_F(K450SimTest, AnswersAnotherIdentityAndIgnoresLinesItDoesNotKnow) {
-  SimProcess sim(kSim, {"--idn", "ACME,X1"});
-  ASSERT_TRUE(sim.Ready());
-  ASSERT_EQ(USBDrv_Init(), 1);
-  ASSERT_EQ(USBDrv_Open(), 1);
+  Open({"--idn", "ACME,X1"});
   // The unknown line gets no reply, so the next bytes to come are the identity's.
   ASSERT_TRUE(WriteThroughLink("HELLO?\r*IDN?\r"));
   EXPECT_EQ(ReadReplies(), "ACME,X1\r");
-  USBDrv_Close();
 }
 
 TEST_F(K450SimTest, LogsEachLineWithTimeAndDirectionAndMarksRefusedOnes) {
   const std::string log = root_.Path() + "/sim.log";
-  SimProcess sim(kSim, {"--log", log});
-  ASSERT_TRUE(sim.Ready());
-  ASSERT_EQ(USBDrv_Init(), 1);
-  ASSERT_EQ(USBDrv_Open(), 1);
+  Open({"--log", log});
   // The refused line gets no reply, so the next bytes to come are the identity's.
   ASSERT_TRUE(WriteThroughLink("Axis7:SB1?\r*IDN?\r"));
   EXPECT_EQ(ReadReplies(), "VELTRA,K450,SIM,1.0\r");
   USBDrv_Close();
-  ASSERT_EQ(sim.Stop(SIGTERM), 0);
+  ASSERT_EQ(sim_->Stop(SIGTERM), 0);
   const std::string stamp = "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z ";
   const std::regex expected(stamp + "< Axis7:SB1\\?\n" + stamp + "! refused: no axis 7[^\n]*\n" +
                             stamp + "< \\*IDN\\?\n" + stamp + "> VELTRA,K450,SIM,1\\.0\n");
@@ -78,13 +83,10 @@ TEST_F(K450SimTest, LogsEachLineWithTimeAndDirectionAndMarksRefusedOnes) {
 
 TEST_F(K450SimTest, KeepsTheLogWithinItsLimit) {
   const std::string log = root_.Path() + "/sim.log";
-  SimProcess sim(kSim, {"--log", log, "--log-limit", "400"});
-  ASSERT_TRUE(sim.Ready());
-  ASSERT_EQ(USBDrv_Init(), 1);
-  ASSERT_EQ(USBDrv_Open(), 1);
+  Open({"--log", log, "--log-limit", "400"});
   for (int i = 0; i < 20; ++i) ASSERT_EQ(Ask("Axis1:Position?"), "0\r");
   USBDrv_Close();
-  ASSERT_EQ(sim.Stop(SIGTERM), 0);
+  ASSERT_EQ(sim_->Stop(SIGTERM), 0);
   EXPECT_LE(std::filesystem::file_size(log), 400u);
   EXPECT_LE(std::filesystem::file_size(log + ".1"), 400u);
   const std::string text = test_support::ReadFileText(log);
@@ -94,19 +96,15 @@ TEST_F(K450SimTest, KeepsTheLogWithinItsLimit) {
   EXPECT_EQ(text.substr(text.size() - 4), "> 0\n");
 }
 
-class K450SimStartsIn : public test_support::PrivateRootTestWithParam<StartStateCase> {};
+class K450SimStartsIn : public K450SimTest, public testing::WithParamInterface<StartStateCase> {};
 
 TEST_P(K450SimStartsIn, TheStateItsOptionsSay) {
-  SimProcess sim(kSim, GetParam().args);
-  ASSERT_TRUE(sim.Ready());
-  ASSERT_EQ(USBDrv_Init(), 1);
-  ASSERT_EQ(USBDrv_Open(), 1);
+  Open(GetParam().args);
   std::string replies;
   for (const char* query : test_support::kStartStateQueries) replies += Ask(query);
   EXPECT_EQ(replies, GetParam().replies);
   EXPECT_EQ(Ask(test_support::kOtherAxisQueries, 4), test_support::kOtherAxisReplies)
       << "another axis";
-  USBDrv_Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(States, K450SimStartsIn,
@@ -125,17 +123,7 @@ int WaitForNoMotion() {
   return -1;
 }
 
-class K450SimMoves : public K450SimTest {
- protected:
-  void Open(const std::vector<std::string>& args) {
-    sim_ = std::make_unique<SimProcess>(kSim, args);
-    ASSERT_TRUE(sim_->Ready());
-    ASSERT_EQ(USBDrv_Init(), 1);
-    ASSERT_EQ(USBDrv_Open(), 1);
-  }
-  void TearDown() override { USBDrv_Close(); }
-  std::unique_ptr<SimProcess> sim_;
-};
+using K450SimMoves = K450SimTest;
 
 TEST_F(K450SimMoves, AStepOf100PulsesMovesTheCountBy100WhileTheMotionQueryPolls) {
   Open({"--position", "1:-20"});

@@ -32,7 +32,7 @@ struct InitFaultCase {
   Fault fault;
 };
 
-class InitFaultTest : public FaultTest, public testing::WithParamInterface<InitFaultCase> {};
+using InitFaultTest = test_support::PrivateRootTestWithParam<InitFaultCase>;
 
 // "B" is found first; then "A" comes and lists ahead of it. An Init that fails keeps the
 // paths of "B"; one that did not fail would have moved them to "A".
@@ -88,7 +88,7 @@ struct CloseFaultCase {
   bool closeSucceeds;
 };
 
-class CloseFaultTest : public FaultTest, public testing::WithParamInterface<CloseFaultCase> {};
+using CloseFaultTest = test_support::PrivateRootTestWithParam<CloseFaultCase>;
 
 TEST_P(CloseFaultTest, CloseReportsTheLastCloseAndLeavesNothingOpen) {
   ScriptedController peer(kDrivenByTest, "K450_0001");

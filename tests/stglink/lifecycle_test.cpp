@@ -52,8 +52,7 @@ struct NotOpenCase {
   Stage stage;
 };
 
-class TransferWithoutPipesTest : public LifecycleTest,
-                                 public testing::WithParamInterface<NotOpenCase> {};
+using TransferWithoutPipesTest = test_support::PrivateRootTestWithParam<NotOpenCase>;
 
 // The peer has bytes waiting and takes anything written, so a transfer that slipped through
 // to a pipe would show in the counts, the buffer or the peer.

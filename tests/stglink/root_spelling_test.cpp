@@ -46,8 +46,7 @@ struct SpellingCase {
 
 void PrintTo(const SpellingCase& tested, std::ostream* out) { *out << tested.spelling; }
 
-class RootSpellingTableTest : public RootSpellingTest,
-                              public testing::WithParamInterface<SpellingCase> {};
+using RootSpellingTableTest = test_support::PrivateRootTestWithParam<SpellingCase>;
 
 TEST_P(RootSpellingTableTest, LinkIsRefusedAndTheDirectoryAcceptedHoweverWritten) {
   const std::string real = root_.File("real");
