@@ -10,6 +10,7 @@
 #include "case_name.h"
 #include "k450sim_process.h"
 #include "line_exchange.h"
+#include "start_state_cases.h"
 #include "wine_tests.h"
 
 namespace {
@@ -87,43 +88,28 @@ TEST_F(Conversation, RepliesForAnEarlierHostNeverReachTheNext) {
   EXPECT_EQ(Ask(Stglink(), "*IDN?"), "VELTRA,K450,SIM,1.0\r");
 }
 
-// The replies to "Axis2:SB3?", "Axis2:SB1?", "Axis2:SB2?" and "Axis2:Position?" when the
-// simulator starts with `args`.
-struct StateCase {
-  std::string name;
-  std::vector<std::string> args;
-  std::string replies;
-};
-
-class ConversationState : public Conversation, public testing::WithParamInterface<StateCase> {};
+class ConversationState : public Conversation,
+                          public testing::WithParamInterface<test_support::StartStateCase> {};
 
 TEST_P(ConversationState, StatusAndPositionQueriesGetTheAxisState) {
   Open(GetParam().args);
   std::string replies;
-  for (const char* query : {"Axis2:SB3?", "Axis2:SB1?", "Axis2:SB2?", "Axis2:Position?"}) {
-    replies += Ask(Stglink(), query);
-  }
+  for (const char* query : test_support::kStartStateQueries) replies += Ask(Stglink(), query);
   EXPECT_EQ(replies, GetParam().replies);
   // Four queries on one line: four replies, in order; another axis is untouched.
-  ASSERT_TRUE(SendLine(Stglink(), "Axis1:SB3?:SB1?:SB2?:Position?"));
+  ASSERT_TRUE(SendLine(Stglink(), test_support::kOtherAxisQueries));
   std::string others;
   while (std::count(others.begin(), others.end(), '\r') < 4) {
     const std::string more = ReadReply(Stglink());
     if (more.empty()) break;
     others += more;
   }
-  EXPECT_EQ(others, "1\r0\r0\r0\r");
+  EXPECT_EQ(others, test_support::kOtherAxisReplies);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, ConversationState,
-    testing::Values(
-        StateCase{"Default", {}, "1\r0\r0\r0\r"},
-        StateCase{"Unselectable", {"--state", "2:unselectable"}, "0\r0\r0\r0\r"},
-        StateCase{"Disconnected", {"--state", "2:disconnected"}, "1\r2\r3\r0\r"},
-        StateCase{"CwLimit", {"--state", "2:cw-limit", "--travel", "2:-10,20"}, "1\r2\r1\r20\r"},
-        StateCase{"Position", {"--position", "2:-500"}, "1\r0\r0\r-500\r"}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(States, ConversationState,
+                         testing::ValuesIn(test_support::StartStateCases()),
+                         test_support::CaseName());
 
 TEST_F(Conversation, ALineWrittenInPiecesGetsOneReply) {
   Open();
