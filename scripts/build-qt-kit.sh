@@ -103,6 +103,9 @@ for tool in perl patch flock xz ninja cmake apt-get; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
+jobs=${JOBS:-$(nproc)}
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || fail "JOBS must be a number of jobs, not \"$jobs\""
+
 start=$(date +%s)
 elapsed() {
   local seconds=$(($(date +%s) - start))
@@ -118,7 +121,7 @@ rm -rf "$work" "$kit"
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/source" ||
   fail "cannot create the build folder $work"
 : >"$log"
-say "building the Qt kit $kit (${JOBS:-$(nproc)} jobs; log: $log)"
+say "building the Qt kit $kit ($jobs jobs; log: $log)"
 
 # The source through apt, with a sources list, lists and cache of our own.
 fetch_source() {
@@ -172,9 +175,9 @@ say "configuring"
   -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir") >>"$log" 2>&1 ||
   fail "configuring Qt failed: see the end of $log"
 
-say "building with ${JOBS:-$(nproc)} jobs"
+say "building with $jobs jobs"
 # Ninja's count of steps, shown every 5 %.
-NINJA_STATUS='[%f/%t] ' cmake --build "$work/build" --parallel "${JOBS:-$(nproc)}" 2>&1 |
+NINJA_STATUS='[%f/%t] ' cmake --build "$work/build" --parallel "$jobs" 2>&1 |
   tee -a "$log" | awk -v start="$start" '
     match($0, /^\[[0-9]+\/[0-9]+\] /) {
       split(substr($0, 2, RLENGTH - 3), n, "/")
@@ -198,6 +201,6 @@ cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$kit/shar
   fail "the source has no LGPL-3 licence text"
 printf '%s\n' "Qt $qt_version for $target, built from Debian's source package" \
   "$source_package $source_version with ${security_patches[*]}" \
-  "built $(date -u +%Y-%m-%dT%H:%M:%SZ) in $(elapsed) with ${JOBS:-$(nproc)} jobs" >"$marker"
+  "built $(date -u +%Y-%m-%dT%H:%M:%SZ) in $(elapsed) with $jobs jobs" >"$marker"
 say "the Qt kit is ready: $kit ($(du -sh "$kit" | cut -f1)), in $(elapsed)"
 echo "$kit"

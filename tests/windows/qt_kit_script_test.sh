@@ -3,7 +3,7 @@
 # are stand-ins first in PATH, the cache is a folder of the test's own. A whole kit is reused
 # without a download; a host Qt of another version, a source that cannot be had and a source
 # that does not match its .dsc each fail with their message and leave no kit and no build
-# folder behind; every apt-get call has the private configuration (the machine's sources
+# folder behind, as does a JOBS that is not a number; every apt-get call has the private configuration (the machine's sources
 # are never read or changed).
 # usage: qt_kit_script_test.sh BUILD_QT_KIT_SCRIPT
 set -euo pipefail
@@ -45,15 +45,16 @@ printf 'Format: 3.0 (quilt)\nSource: qt6-base\nChecksums-Sha256:\n %s 4 qt6-base
 EOF
 chmod +x "$work/bin/dpkg-query" "$work/bin/apt-get"
 
-# name|host Qt|apt|expected exit|a line of the output (grep -E)
+# name|host Qt|apt|expected exit|a line of the output (grep -E)|JOBS
 cases=(
   "reuses a whole kit|6.4.2+dfsg-10|unreachable|0|the Qt kit is there"
   "host Qt of another version|6.5.0+dfsg-1|works|1|host's Qt is 6.5.0\\+dfsg-1 .*same version"
   "source cannot be had|6.4.2+dfsg-10|unreachable|1|qt6-base=6.4.2\\+dfsg-10 cannot be had"
   "source does not match its .dsc|6.4.2+dfsg-10|corrupt|1|does not match the sums of .*qt6-base_6.4.2\\+dfsg-10.dsc"
+  "JOBS not a number|6.4.2+dfsg-10|works|1|JOBS must be a number of jobs, not \"4x\"|4x"
 )
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name qt apt status expected <<<"$entry"
+  IFS='|' read -r name qt apt status expected jobs <<<"$entry"
   cache=$work/cache-${name// /-}
   export XDG_CACHE_HOME=$cache FAKE_QT_VERSION=$qt FAKE_APT=$apt FAKE_APT_LOG=$work/apt-${name// /-}.log
   : >"$FAKE_APT_LOG"
@@ -64,7 +65,7 @@ for entry in "${cases[@]}"; do
     echo whole >"$kit/.stgpanel-kit-complete"
   fi
   got=0
-  output=$(PATH="$work/bin:$PATH" "$script" 2>&1) || got=$?
+  output=$(PATH="$work/bin:$PATH" JOBS=$jobs "$script" 2>&1) || got=$?
   [[ $got -eq $status ]] || fail "$name: exit status $got, not $status: $output"
   grep -Eq -- "$expected" <<<"$output" || fail "$name: no line matching '$expected' in: $output"
   if ((status == 0)); then
