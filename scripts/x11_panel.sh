@@ -68,27 +68,30 @@ step_move() {
   click "${move_cw[@]}"
 }
 
-# box_text X Y: the text of the box there, as the operator copies it.
+# box_text X Y: the text of the box there, as the operator copies it; empty when nothing
+# came to the clipboard within 5 s.
 box_text() {
   printf '' | xclip -selection clipboard
   click "$1" "$2"
   xdotool key ctrl+a ctrl+c
-  local tries held
-  for ((tries = 50; tries > 0; tries--)); do
+  local held='' deadline=$((SECONDS + 5))
+  while :; do
     held=$(clipboard || true)
     [[ -n "$held" ]] && break
+    ((SECONDS < deadline)) || break
     sleep 0.1
   done
   printf '%s' "$held"
 }
 
 # await_text X Y EXPECTED SECONDS: copies the box until it shows EXPECTED; fails with what
-# it showed last when the bound passes.
+# it showed last when the bound (of the clock, however slow each copy) passes.
 await_text() {
-  local x=$1 y=$2 expected=$3 tries=$(($4 * 2)) held=''
-  for (( ; tries > 0; tries--)); do
+  local x=$1 y=$2 expected=$3 deadline=$((SECONDS + $4)) held=''
+  while :; do
     held=$(box_text "$x" "$y")
     [[ "$held" == "$expected" ]] && return 0
+    ((SECONDS < deadline)) || break
     sleep 0.5
   done
   fail "the box at $x,$y shows \"$held\", not \"$expected\"; k450sim's log ends: $(tail -n 20 "$work/sim.log")"
