@@ -14,6 +14,12 @@ std::string LocalBytes(const QString& text);
 // `bytes` read as text in the system's code page.
 QString LocalText(std::string_view bytes);
 
+// What `bytes` read as text give back as bytes: LocalBytes(LocalText(bytes)). Bytes that
+// are all printable ASCII, as the axis command lines are, come back as they are in the
+// code page of every system the panel runs on (checked once), and are given back without
+// making the text.
+std::string LocalTextBytes(std::string bytes);
+
 }  // namespace forms
 
 #endif
