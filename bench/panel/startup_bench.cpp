@@ -1,9 +1,13 @@
-// The panel's start-up to a shown window against a minimal Qt Widgets program that shows
-// an empty window, each sample in a fresh process (offscreen platform), with the peak
-// memory of each process from wait4. The panel starts against a real k450sim.
-// After the runs, a summary gives the medians and the panel's ratios to the minimal
-// program (aims: time within 1.3x, peak memory within 1.2x), and to the same empty window
-// with one caption, which shows what the toolkit's text machinery alone costs.
+// The panel's start-up to a shown window against programs that show less, each sample in a
+// fresh process (offscreen platform), with the peak memory of each process from wait4. The
+// panel starts against a real k450sim.
+// After the runs, a summary gives the medians and the panel's ratios to each of them: the
+// same window without its start-up; the floor, a window with the same controls made from
+// the same layout table and nothing else (aim: time within 1.1x), and what of the panel's
+// lead over it is the window's own making and what the start-up; a minimal Qt Widgets
+// program with an empty window (aims: time within 1.3x, peak memory within 1.2x), and the
+// same empty window with one caption, which shows what the toolkit's text machinery alone
+// costs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -32,6 +36,9 @@ namespace {
 const std::string kProbe = STARTUP_PROBE_PATH;
 const std::string kSim = K450SIM_PATH;
 constexpr int kReadyBoundMs = 20000;
+// Each program's samples: so many turns of so many fresh processes.
+constexpr int kTurns = 10;
+constexpr int kSamplesPerTurn = 3;
 
 struct Samples {
   std::vector<double> seconds;
@@ -111,26 +118,41 @@ void StartupToShownWindow(benchmark::State& state, const std::string& mode) {
   state.counters["peak_rss_KiB"] = Median(mine.peakKiB);
 }
 
+double MedianMs(const char* mode) { return Median(samples[mode].seconds) * 1e3; }
+
 void PrintSummary() {
   const Samples& panel = samples["panel"];
   if (panel.seconds.empty()) return;
-  const double panelTime = Median(panel.seconds) * 1e3;
+  const double panelTime = MedianMs("panel");
   const double panelPeak = Median(panel.peakKiB) / 1024;
   std::printf("\nStart-up to a shown window, medians of fresh processes:\n");
-  std::printf("  %-6s %8.1f ms  peak %6.1f MiB  (%zu samples)\n", "panel", panelTime, panelPeak,
+  std::printf("  %-8s %8.1f ms  peak %6.1f MiB  (%zu samples)\n", "panel", panelTime, panelPeak,
               panel.seconds.size());
-  for (const char* reference : {"empty", "label"}) {
+  for (const char* reference : {"window", "controls", "empty", "label"}) {
     const Samples& other = samples[reference];
     if (other.seconds.empty()) continue;
-    const double time = Median(other.seconds) * 1e3;
+    const double time = MedianMs(reference);
     const double peak = Median(other.peakKiB) / 1024;
     std::printf(
-        "  %-6s %8.1f ms  peak %6.1f MiB  (%zu samples)  panel/%s: time %.2fx, peak %.2fx\n",
+        "  %-8s %8.1f ms  peak %6.1f MiB  (%zu samples)  panel/%s: time %.2fx, peak %.2fx\n",
         reference, time, peak, other.seconds.size(), reference, panelTime / time, panelPeak / peak);
+  }
+  if (!samples["controls"].seconds.empty()) {
+    const double floor = MedianMs("controls");
+    const double ratio = panelTime / floor;
+    std::printf("  against the same controls: time %.2fx (aim 1.10x) %s\n", ratio,
+                ratio <= 1.1 ? "within" : "OVER");
+    if (!samples["window"].seconds.empty()) {
+      std::printf(
+          "  of that, the window's own making (groups, handlers, timer): window/controls %.2fx; "
+          "the start-up (the library by name, the driver, the identity exchange): "
+          "panel/window %.2fx\n",
+          MedianMs("window") / floor, panelTime / MedianMs("window"));
+    }
   }
   const Samples& empty = samples["empty"];
   if (empty.seconds.empty()) return;
-  const double timeRatio = panelTime / (Median(empty.seconds) * 1e3);
+  const double timeRatio = panelTime / MedianMs("empty");
   const double peakRatio = panelPeak / (Median(empty.peakKiB) / 1024);
   std::printf(
       "  against the empty window: time %.2fx (aim 1.30x) %s, peak memory %.2fx (aim 1.20x) %s\n",
@@ -142,15 +164,24 @@ void PrintSummary() {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The programs take turns, a few samples at a time, unless a flag on the command line says
+  // otherwise: a change in the machine's load then weighs on all of them alike.
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> arguments{argv[0], interleave.data()};
+  arguments.insert(arguments.end(), argv + 1, argv + argc);
+  arguments.push_back(nullptr);
+  int count = static_cast<int>(arguments.size()) - 1;
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   Controller controller;
-  for (const char* mode : {"panel", "empty", "label"}) {
+  for (const char* mode : {"panel", "window", "controls", "empty", "label"}) {
     benchmark::RegisterBenchmark((std::string("StartupToShownWindow/") + mode).c_str(),
                                  StartupToShownWindow, std::string(mode))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(30);
+        ->Iterations(kSamplesPerTurn)
+        ->Repetitions(kTurns)
+        ->ReportAggregatesOnly(true);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

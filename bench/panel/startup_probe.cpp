@@ -1,14 +1,21 @@
 // One sample of a start-up, run in a fresh process by the start-up benchmark:
-//   startup_probe panel   the panel's main window: constructed, started against the
-//                         controller, shown
-//   startup_probe empty   a minimal Qt Widgets program: an empty window of the same size
-//   startup_probe label   the same window with one caption: what showing any text costs
+//   startup_probe panel     the panel's main window: constructed, started against the
+//                           controller, shown
+//   startup_probe window    the same window constructed and shown without its start-up:
+//                           no library, no driver, no identity exchange
+//   startup_probe controls  the floor: a window of the same frame, caption, font and size
+//                           with the same 31 controls made from the same layout table, the
+//                           list's entries and its first chosen, and nothing else (no
+//                           groups, handlers, timer or start-up)
+//   startup_probe empty     a minimal Qt Widgets program: an empty window of the same size
+//   startup_probe label     the same window with one caption: what showing any text costs
 // When the window is exposed on screen the probe writes one byte to file descriptor 3 and
 // ends. Exit status 0 on success, 1 when the start-up refused, 2 on a usage error, 3 when
 // the window was not exposed within 20 s.
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QWidget>
@@ -16,13 +23,37 @@
 #include <memory>
 #include <string_view>
 
+#include "control_table.h"
+#include "dialog_font.h"
 #include "k400control.h"
+#include "k400control_layout.h"
 #include "message_boxes.h"
+#include "twips.h"
 
 namespace {
 
 constexpr int kReadyFd = 3;
 constexpr qint64 kExposeBoundMs = 20000;
+
+constexpr int kOriginMethods = 12;
+
+// The main window's controls as its layout table makes them, on a window of its frame,
+// caption, font and size, with the entries of its list and the first chosen.
+std::unique_ptr<QWidget> SameControls() {
+  auto window = std::make_unique<QWidget>();
+  window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  window->setWindowTitle(QString::fromLatin1(forms::kK400ControlCaption));
+  forms::SetDialogFont(window.get());
+  window->setFixedSize(forms::TwipsToPixels(forms::kK400ControlWidthTwips),
+                       forms::TwipsToPixels(forms::kK400ControlHeightTwips));
+  const QHash<QString, QWidget*> controls =
+      forms::BuildControls(window.get(), forms::K400ControlLayout());
+  auto* list = forms::ControlNamed<QComboBox>(controls, QStringLiteral("cmbOrg"));
+  for (int k = 1; k <= kOriginMethods; ++k) list->addItem(QStringLiteral("ORG %1").arg(k), k);
+  list->setCurrentIndex(0);
+  return window;
+}
 
 bool WaitUntilExposed(QWidget& window) {
   QElapsedTimer elapsed;
@@ -39,7 +70,10 @@ bool WaitUntilExposed(QWidget& window) {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::string_view mode = argv[1];
-  if (mode != "panel" && mode != "empty" && mode != "label") return 2;
+  if (mode != "panel" && mode != "window" && mode != "controls" && mode != "empty" &&
+      mode != "label") {
+    return 2;
+  }
   QApplication application(argc, argv);
   std::unique_ptr<QWidget> window;
   if (mode == "panel") {
@@ -47,6 +81,10 @@ int main(int argc, char** argv) {
     auto control = std::make_unique<K400Control>();
     if (!control->Startup()) return 1;
     window = std::move(control);
+  } else if (mode == "window") {
+    window = std::make_unique<K400Control>();
+  } else if (mode == "controls") {
+    window = SameControls();
   } else {
     window = std::make_unique<QWidget>();
     window->setFixedSize(450, 256);
