@@ -24,6 +24,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 using forms_test::Join;
 using forms_test::RefreshLines;
 using test_support::ForLine;
@@ -83,8 +85,6 @@ struct FailureCase {
   const char* status;
   const char* position;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 const FailureCase kFailures[] = {
     {"SB1NotSent",

@@ -21,6 +21,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 using forms_test::CancelButtonOf;
 using forms_test::ModalDialogDriver;
 using forms_test::NewPositionBox;
@@ -288,8 +290,6 @@ const KeyCase kKeys[] = {
     {"EnterOnCancel", "CancelButton", Qt::Key_Return, Qt::NoModifier},
     {"EscapeOnCancel", "CancelButton", Qt::Key_Escape, Qt::NoModifier},
 };
-
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class DlgSetPositionKeys : public DlgSetPositionTest,
                            public testing::WithParamInterface<KeyCase> {};

@@ -9,12 +9,15 @@
 #include <fstream>
 #include <string>
 
+#include "case_name.h"
 #include "file_text.h"
 #include "grb_usb.h"
 #include "qt_printers.h"
 #include "window_rig.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 using forms_test::ErrorBox;
 using forms_test::ProgramBox;
@@ -85,8 +88,6 @@ struct FailureCase {
   std::vector<SeenBox> boxes;
   const char* calls;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 const FailureCase kFailures[] = {
     // The start-up does not stop at a failed initialisation; the exchange decides.

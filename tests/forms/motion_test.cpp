@@ -19,6 +19,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 using forms::ColourOf;
 using forms::SystemColour;
 using forms_test::DrawingPaletteOf;
@@ -84,8 +86,6 @@ struct StyleCase {
   SystemColour originBack;
 };
 
-void PrintTo(const StyleCase& c, std::ostream* out) { *out << c.name; }
-
 const StyleCase kStyles[] = {
     {"ContinuousAsTheWindowOpens", -1, 0, "Move(+)>", "<(-)Move", false, SystemColour::kButtonFace,
      false, SystemColour::kButtonFace},
@@ -145,8 +145,6 @@ struct JogCase {
   Qt::MouseButton button;
   const char* jog;
 };
-
-void PrintTo(const JogCase& c, std::ostream* out) { *out << c.name; }
 
 const JogCase kJogs[] = {
     {"RightHandButtonLeftMouse", 0, Qt::LeftButton, kJogCW},
@@ -230,8 +228,6 @@ struct FieldCase {
   const char* refused;             // the field that fails
   std::vector<std::string> sent;   // when all pass: the lines of the press or release
 };
-
-void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::string> StepThenWait(const std::string& step) {
   return Join({step, "MotionAll?"}, RefreshLines());
@@ -333,8 +329,6 @@ struct StepCase {
   int index;
   const char* step;
 };
-
-void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 const StepCase kSteps[] = {{"RightHandButtonCW", 0, kStepCW}, {"LeftHandButtonCCW", 1, kStepCCW}};
 
@@ -521,8 +515,6 @@ struct EndCase {
   std::size_t queries;
   bool unplugged;
 };
-
-void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 const EndCase kEnds[] = {
     {"OneOneZero", {ReplyLine("1"), ReplyLine("1"), ReplyLine("0")}, 3, false},

@@ -19,6 +19,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 using forms_test::Join;
 using forms_test::MotionRig;
 using forms_test::RefreshLines;
@@ -79,8 +81,6 @@ struct KeyCase {
   Qt::Key key;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
-
 const KeyCase kKeys[] = {
     {"SpaceContinuous", 0, Qt::Key_Space},   {"EnterContinuous", 0, Qt::Key_Enter},
     {"ReturnContinuous", 0, Qt::Key_Return}, {"SpaceStep", 1, Qt::Key_Space},
@@ -113,8 +113,6 @@ struct HeldStyleCase {
   int downs;  // presses of the Down key in the style group
   int style;  // the style selected then
 };
-
-void PrintTo(const HeldStyleCase& c, std::ostream* out) { *out << c.name; }
 
 const HeldStyleCase kHeldStyles[] = {{"Step", 1, 1}, {"Origin", 2, 2}};
 
@@ -156,8 +154,6 @@ struct LossCase {
   std::function<void(LostHold&)> lose;     // while the jog's button is held
   std::function<void(LostHold&)> restore;  // before the button comes up
 };
-
-void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name; }
 
 class LostHold : public MotionRig, public testing::WithParamInterface<LossCase> {
  public:
@@ -305,8 +301,6 @@ struct WindowEndCase {
   const char* name;
   std::function<void(K400Control&)> end;
 };
-
-void PrintTo(const WindowEndCase& c, std::ostream* out) { *out << c.name; }
 
 const WindowEndCase kWindowEnds[] = {
     {"CloseBox",

@@ -23,6 +23,8 @@
 
 namespace {
 
+using test_support::PrintTo;
+
 using forms_test::CancelButtonOf;
 using forms_test::Join;
 using forms_test::ModalDialogDriver;
@@ -156,8 +158,6 @@ struct LeaveCase {
   const char* name;
   std::function<void(dlgSetPosition&)> leave;
 };
-
-void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
 
 const LeaveCase kLeaves[] = {
     {"Cancel",

@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "grb_usb.h"
 #include "qt_printers.h"
 #include "scripted_window_rig.h"
 #include "sim_process.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 using forms_test::ErrorBox;
 using forms_test::ProgramBox;
@@ -56,8 +59,6 @@ struct StartupCase {
   bool passes;
   std::vector<SeenBox> boxes;
 };
-
-void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.name; }
 
 const StartupCase kCases[] = {
     {"NoController",
