@@ -1,5 +1,7 @@
 #include "scripted_window_rig.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace forms_test {
@@ -31,8 +33,9 @@ void ScriptedWindowRig::Publish(std::vector<Responder> responders) {
 }
 
 void ScriptedWindowRig::Start(std::vector<Responder> responders) {
-  responders.insert(responders.begin(), ForLine("*IDN?", {ReplyLine("VELTRA,K450,SCRIPTED")}));
-  Publish(std::move(responders));
+  std::vector<Responder> table{ForLine("*IDN?", {ReplyLine("VELTRA,K450,SCRIPTED")})};
+  std::move(responders.begin(), responders.end(), std::back_inserter(table));
+  Publish(std::move(table));
   ASSERT_NO_FATAL_FAILURE(StartAndShow());
   ASSERT_EQ(controller_->Lines(), std::vector<std::string>{"*IDN?"});
   received_.Skip(1);
