@@ -10,6 +10,12 @@
 # WINDOW K400Control, the default, or dlgSetPosition), crop_of NAME [WINDOW] its place as
 # an ImageMagick geometry (WIDTHxHEIGHT+LEFT+TOP).
 declare -A places
+# begin_window_run PANEL: the run's session (begin_session) and the places of the controls
+# from the layout tables, through control_centres beside PANEL.
+begin_window_run() {
+  begin_session
+  load_places "$(dirname "$1")"
+}
 load_places() {
   local window name x y left top width height
   while read -r window name x y left top width height; do

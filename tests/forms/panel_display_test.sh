@@ -12,8 +12,7 @@ source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3
 
-begin_session
-load_places "$(dirname "$panel")"
+begin_window_run "$panel"
 # The axis buttons "U" and "W", and the status box as a crop of the window.
 axis_u=($(at 'optAxis(3)'))
 axis_w=($(at 'optAxis(5)'))

@@ -36,8 +36,7 @@ source "$here/../../scripts/x11_session.sh"
 source "$here/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3 case=$4
 
-begin_session
-load_places "$(dirname "$panel")"
+begin_window_run "$panel"
 
 title="K450Controller sample program"
 # The longest an exchange may take: the reply's deadline of one second, plus the one read

@@ -13,8 +13,7 @@ source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3
 
-begin_session
-load_places "$(dirname "$panel")"
+begin_window_run "$panel"
 
 cw_end=3000 # the CW end of axis X's travel, in pulses from its origin
 

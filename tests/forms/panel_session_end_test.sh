@@ -15,8 +15,7 @@ source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3 case=$4
 
-begin_session
-load_places "$(dirname "$panel")"
+begin_window_run "$panel"
 speed_box=($(at txtLSpeed))
 set_position=($(at btnSetPosition))
 

@@ -10,8 +10,7 @@ source "$(dirname "$0")/../../scripts/x11_session.sh"
 source "$(dirname "$0")/../../scripts/x11_panel.sh"
 panel=$1 sim=$2 closer=$3
 
-begin_session
-load_places "$(dirname "$panel")"
+begin_window_run "$panel"
 axis_w=($(at 'optAxis(5)'))
 set_position=($(at btnSetPosition))
 new_position_box=($(at txtNewPosition dlgSetPosition))
