@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fifo_echo.h"
+#include "interleaved_runs.h"
 #include "link_exchange.h"
 #include "median_ratio_reporter.h"
 #include "sim_process.h"
@@ -62,21 +63,7 @@ BENCHMARK(BM_QueryOverBareFifos)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions of the two interleaved, so a machine that grows busier or quieter during the
-  // run weighs on both alike; a flag on the command line still decides.
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  char* arguments[64] = {};
-  if (argc < 1 || argc >= 63) {
-    std::cerr << "bench_link_roundtrip: too many arguments\n";
-    return 2;
-  }
-  arguments[0] = argv[0];
-  arguments[1] = interleave.data();
-  std::copy(argv + 1, argv + argc, arguments + 2);
-  argv = arguments;
-  ++argc;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!bench_link::InitializeInterleaved(argc, argv)) return 1;
   try {
     // The floor's child is forked first, while this process has no other child or thread.
     bench_link::FifoEcho echo(kReply);

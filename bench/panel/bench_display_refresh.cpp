@@ -26,6 +26,7 @@
 #include "def_usb.h"
 #include "fifo_echo.h"
 #include "grb_usb.h"
+#include "interleaved_runs.h"
 #include "k400control.h"
 #include "line_framing.h"
 #include "median_ratio_reporter.h"
@@ -165,13 +166,7 @@ int main(int argc, char** argv) {
     simArguments.assign(separator + 1, argv + argc);
     argc = static_cast<int>(separator - argv);
   }
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> arguments{argv[0], interleave.data()};
-  arguments.insert(arguments.end(), argv + 1, argv + argc);
-  arguments.push_back(nullptr);
-  int count = static_cast<int>(arguments.size()) - 1;
-  benchmark::Initialize(&count, arguments.data());
-  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  if (!bench_link::InitializeInterleaved(argc, argv)) return 1;
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   try {

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "interleaved_runs.h"
 #include "sim_process.h"
 
 extern char** environ;
@@ -166,13 +167,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The programs take turns, a few samples at a time, unless a flag on the command line says
   // otherwise: a change in the machine's load then weighs on all of them alike.
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> arguments{argv[0], interleave.data()};
-  arguments.insert(arguments.end(), argv + 1, argv + argc);
-  arguments.push_back(nullptr);
-  int count = static_cast<int>(arguments.size()) - 1;
-  benchmark::Initialize(&count, arguments.data());
-  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  if (!bench_link::InitializeInterleaved(argc, argv)) return 1;
   Controller controller;
   for (const char* mode : {"panel", "window", "controls", "empty", "label"}) {
     benchmark::RegisterBenchmark((std::string("StartupToShownWindow/") + mode).c_str(),
