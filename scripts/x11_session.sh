@@ -23,10 +23,12 @@ fail() {
 }
 
 # start_xvfb DIR: starts Xvfb on a display number it picks itself (no race with other
-# tests), sets DISPLAY and XVFB_PID.
+# tests), sets DISPLAY and XVFB_PID. The server does not reset when its last client goes:
+# a program started right after another one ended would otherwise find no display while
+# the reset runs.
 start_xvfb() {
   local dir=$1
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$dir/display" 2>"$dir/xvfb.log" &
   XVFB_PID=$!
   local waited=0
   until [[ -s "$dir/display" ]]; do
