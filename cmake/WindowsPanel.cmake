@@ -82,14 +82,16 @@ add_test(NAME wine_panel_prefix
 set_tests_properties(wine_panel_prefix PROPERTIES
   FIXTURES_SETUP wine_panel_prefix FIXTURES_REQUIRED wine_prefix TIMEOUT 120 LABELS wine)
 set(_panel_bin ${_panel_build}/bin)  # the benchmark and the probe, never deployed
-foreach(_case startup no-controller other-series jog step-wait stop-wait position native-form)
+foreach(_case startup no-controller other-series jog session-end step-wait stop-wait position
+              native-form)
   add_test(NAME wine64_panel_${_case}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh ${_case}
                    ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_${_case}
                    ${STGPANEL_WINDOWS_PANEL_DIR} ${_mingw64_dir}/bin/k450sim.exe
                    ${_panel_bin}/window_probe.exe)
   set_tests_properties(wine64_panel_${_case} PROPERTIES
-    FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb")
+    FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb"
+    ENVIRONMENT "CONTROL_CENTRES_DIR=$<TARGET_FILE_DIR:control_centres>")
 endforeach()
 
 # The start-up benchmark has only to run here (two rounds); its figures come from a run by
@@ -100,7 +102,8 @@ add_test(NAME wine64_panel_startup_bench_runs
                  ${STGPANEL_WINDOWS_PANEL_DIR} ${_mingw64_dir}/bin/k450sim.exe
                  ${_panel_bin}/bench_wine_panel_startup.exe ${_panel_bin}/plain_window.exe)
 set_tests_properties(wine64_panel_startup_bench_runs PROPERTIES
-  FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb")
+  FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb"
+  ENVIRONMENT "CONTROL_CENTRES_DIR=$<TARGET_FILE_DIR:control_centres>")
 
 # The release ZIP's panel folder (cmake/Packaging.cmake), and the panel started from it.
 add_test(NAME wine64_panel_from_zip
@@ -108,7 +111,8 @@ add_test(NAME wine64_panel_from_zip
                  ${STGPANEL_WINDOWS_PANEL_DIR} ${STGPANEL_WINE64} ${_panel_prefix}
                  ${_windows_dir}/runs/panel_from_zip)
 set_tests_properties(wine64_panel_from_zip PROPERTIES
-  FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "packaging;wine;xvfb")
+  FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "packaging;wine;xvfb"
+  ENVIRONMENT "CONTROL_CENTRES_DIR=$<TARGET_FILE_DIR:control_centres>")
 
 # The kit's script with stand-ins for apt-get and dpkg-query: reuse, and its refusals.
 add_test(NAME qt_kit_script

@@ -6,7 +6,8 @@
 # boxes by what they copy (Ctrl+C copies a box's title, text and buttons) and their icons
 # from screenshots, the boxes of the main window as the operator copies them.
 # usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]...
-#   CASE: startup, no-controller, other-series, jog, step-wait, stop-wait, position;
+#   CASE: startup, no-controller, other-series, jog, session-end, step-wait, stop-wait,
+#   position;
 #   native-form (window_probe.exe a FILE);
 #   startup-bench runs bench_wine_panel_startup.exe (a FILE, with plain_window.exe) for
 #   REPETITIONS rounds (default 2) and prints its figures.
@@ -65,20 +66,15 @@ start_wine_panel() {
   panel_pid=$!
 }
 
-# Centres of the controls in client pixels (their places in twips over 15): the main window's,
-# then the position dialog's.
-continuous=(100 176)
-step=(56 204)
-step_box=(128 201) # txtStep
-move_cw=(400 220)  # btnMove(0), right of STOP
-move_ccw=(248 220) # btnMove(1), left of STOP
-stop_button=(324 220)
-position_box=(300 137)
-axis_w=(192 20)
-set_position=(396 132)
-new_position_box=(100 28)
-ok_button=(48 60)
-cancel_button=(136 60)
+# The controls' places in client pixels, from the layout tables (control_centres of the
+# Linux build, in CONTROL_CENTRES_DIR): the main window's, then the position dialog's.
+[[ -n "${CONTROL_CENTRES_DIR:-}" ]] || fail "CONTROL_CENTRES_DIR names no folder with control_centres"
+load_places "$CONTROL_CENTRES_DIR"
+axis_w=($(at 'optAxis(5)'))
+set_position=($(at btnSetPosition))
+new_position_box=($(at txtNewPosition dlgSetPosition))
+ok_button=($(at OKButton dlgSetPosition))
+cancel_button=($(at CancelButton dlgSetPosition))
 
 # k450sim.exe writes its log as Windows text, each line ending in a carriage return and a line
 # feed: the readers of the conversation read it without the carriage returns.
@@ -192,9 +188,6 @@ startup_refused() {
   await_status 1
 }
 
-# A line and its log: step_line PULSES.
-step_line() { echo "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse $1:Go CW"; }
-jog_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW'
 # await_more MARK LINE: LINE received at least twice more after MARK (the window went on).
 await_more() { await_count "$1" "$2" 2 30; }
 # set_step PULSES: the step style with that movement amount, typed into its box.
@@ -247,6 +240,22 @@ case $case_name in
       diff - <(printf '< %s\n< %s\n' "$jog_line" "Stop 0") >/dev/null ||
       fail "not the jog line, then one stop: $(after "$from" | grep '^< ' | grep -v '?$')"
     close_by_box
+    ;;
+  session-end)
+    # The session ends (a logoff or shutdown: WM_QUERYENDSESSION, then WM_ENDSESSION) during
+    # the wait of a long step move, when the close box is refused: the stop goes out, the
+    # wait ends and the panel ends with status 0.
+    start_wine_sim
+    start_wine_panel
+    await_main_window
+    set_step 90000
+    from=$(mark)
+    click "${move_cw[@]}"
+    await_logged "$from" "$(step_line 90000)" 20
+    await_more "$from" "MotionAll?"
+    timeout 60 "$wine" wineboot --end-session >/dev/null 2>&1 || true
+    await_logged "$from" "Stop 0" 30
+    await_status 0
     ;;
   step-wait)
     # A step move: its line goes out, the wait asks for the motion until the move ends, the
