@@ -9,7 +9,7 @@
 # in client pixels of the main window; at NAME [WINDOW] gives any control's centre ("X Y";
 # WINDOW K400Control, the default, or dlgSetPosition), crop_of NAME [WINDOW] its place as
 # an ImageMagick geometry (WIDTHxHEIGHT+LEFT+TOP).
-declare -A places
+declare -A places=()
 # begin_window_run PANEL: the run's session (begin_session) and the places of the controls
 # from the layout tables, through control_centres beside PANEL.
 begin_window_run() {

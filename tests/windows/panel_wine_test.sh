@@ -21,6 +21,9 @@ source "$here/../../scripts/x11_panel.sh"
 case_name=$1 wine=$2 template=$3 work=$4 panel_dir=$5 sim_exe=$6
 shift 6
 extra=("$@")
+# Where control_centres is (see the controls' places below).
+centres_dir=$(cd "${CONTROL_CENTRES_DIR:-$panel_dir/../../bin}" 2>/dev/null && pwd) ||
+  fail "no folder ${CONTROL_CENTRES_DIR:-$panel_dir/../../bin} with control_centres"
 server=$(dirname "$wine")/wineserver
 [[ -x "$wine" && -x "$server" ]] || fail "no 64-bit Wine at $wine: install wine64 (scripts/install-deps.sh does)"
 [[ -f "$template/.stgpanel-ready" ]] || fail "the Wine prefix $template is not made (the test wine_panel_prefix makes it)"
@@ -66,10 +69,10 @@ start_wine_panel() {
   panel_pid=$!
 }
 
-# The controls' places in client pixels, from the layout tables (control_centres of the
-# Linux build, in CONTROL_CENTRES_DIR): the main window's, then the position dialog's.
-[[ -n "${CONTROL_CENTRES_DIR:-}" ]] || fail "CONTROL_CENTRES_DIR names no folder with control_centres"
-load_places "$CONTROL_CENTRES_DIR"
+# The controls' places in client pixels, from the layout tables: control_centres of the Linux
+# build, in CONTROL_CENTRES_DIR (by default the bin folder of the build that deployed the
+# panel): the main window's, then the position dialog's.
+load_places "$centres_dir"
 axis_w=($(at 'optAxis(5)'))
 set_position=($(at btnSetPosition))
 new_position_box=($(at txtNewPosition dlgSetPosition))
