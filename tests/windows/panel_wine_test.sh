@@ -202,6 +202,19 @@ set_step() {
   await_text "${step_box[@]}" "$1" 20
 }
 
+# long_step_waited_for: the panel against the simulator, a step of 90000 pulses begun and
+# its wait under way (the wait went on); sets `from`, the mark before the step.
+long_step_waited_for() {
+  start_wine_sim
+  start_wine_panel
+  await_main_window
+  set_step 90000
+  from=$(mark)
+  click "${move_cw[@]}"
+  await_logged "$from" "$(step_line 90000)" 20
+  await_more "$from" "MotionAll?"
+}
+
 case $case_name in
   startup)
     # The window appears against the simulator, which received the identity query first;
@@ -248,14 +261,7 @@ case $case_name in
     # The session ends (a logoff or shutdown: WM_QUERYENDSESSION, then WM_ENDSESSION) during
     # the wait of a long step move, when the close box is refused: the stop goes out, the
     # wait ends and the panel ends with status 0.
-    start_wine_sim
-    start_wine_panel
-    await_main_window
-    set_step 90000
-    from=$(mark)
-    click "${move_cw[@]}"
-    await_logged "$from" "$(step_line 90000)" 20
-    await_more "$from" "MotionAll?"
+    long_step_waited_for
     timeout 60 "$wine" wineboot --end-session >/dev/null 2>&1 || true
     await_logged "$from" "Stop 0" 30
     await_status 0
@@ -288,14 +294,7 @@ case $case_name in
   stop-wait)
     # STOP during the wait of a long step ends the move and the wait: the close box, refused
     # during a wait, is accepted then.
-    start_wine_sim
-    start_wine_panel
-    await_main_window
-    set_step 90000
-    from=$(mark)
-    click "${move_cw[@]}"
-    await_logged "$from" "$(step_line 90000)" 20
-    await_more "$from" "MotionAll?"
+    long_step_waited_for
     marked=$(mark)
     click "${stop_button[@]}"
     await_logged "$marked" "Stop 0" 20
