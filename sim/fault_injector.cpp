@@ -145,6 +145,7 @@ void FaultInjector::Queue(const std::string& reply, LineKind kind, TimePoint now
                  " bytes without a carriage return in place of the reply " + reply);
       return;
     case Fault::kSilent:
+      ++silenced_;
       log_.Fault("silent: no reply in place of " + reply);
       return;
     case Fault::kVanish:

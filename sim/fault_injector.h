@@ -59,6 +59,8 @@ class FaultInjector {
 
   // Lines received so far, the lost ones included.
   std::uint64_t Lines() const { return lines_; }
+  // Replies that a silent fault has kept back so far.
+  std::uint64_t Silenced() const { return silenced_; }
 
  private:
   // The first rule that is on for a reply of kind `kind` (vanish rules: for a line of kinds
@@ -72,6 +74,7 @@ class FaultInjector {
   std::vector<std::uint64_t> used_;
   std::chrono::nanoseconds replyDelay_;
   std::uint64_t lines_ = 0;
+  std::uint64_t silenced_ = 0;
 };
 
 }  // namespace sim

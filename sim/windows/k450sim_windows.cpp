@@ -13,8 +13,10 @@
 #include "clock.h"
 #include "controller.h"
 #include "device_class.h"
+#include "fault_injector.h"
 #include "line_server.h"
 #include "options.h"
+#include "outbox.h"
 #include "pipe_device.h"
 #include "session_log.h"
 #include "wine_device_registration.h"
@@ -34,10 +36,16 @@ constexpr const char* kWindowsUsage =
     "\n"
     "  --stop-on-eof   stop also when standard input ends (for a program that runs it)\n"
     "\n"
-    "The other options are those of k450sim on Linux, but for --fault: the faults on\n"
-    "demand are served by the Linux k450sim only.\n\n";
+    "The other options are those of k450sim on Linux, but for --fault: only silent is\n"
+    "served here. A query left without a reply ends the host's read after the driver's\n"
+    "pipe time-out of 1 s, as the driver ends it, by cutting the host's connection to\n"
+    "PIPE01 (its handle fails from then on); the other faults are served by the Linux\n"
+    "k450sim only.\n\n";
 
 constexpr const char* kStopOnEof = "--stop-on-eof";
+
+// How long the controller's driver lets a read wait for bytes before it fails the read.
+constexpr DWORD kDriverPipeTimeoutMs = 1000;
 
 HANDLE stopEvent = nullptr;
 HANDLE finishedEvent = nullptr;
@@ -81,17 +89,32 @@ int Run(const sim::Options& options, sim::SessionLog& log) {
   const sim::SteadyClock clock;
   sim::Controller controller(options.identity, clock, options.axes);
   sim::LineServer server(controller, log);
+  sim::FaultInjector injector(server, log, options.faults, options.replyDelay);
+  sim::Outbox outbox;
   // Whole milliseconds, rounded up: a fraction still waits.
   const auto delayMs =
       static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(options.replyDelay).count());
   // The replies wait their delay (a stop request cuts it short): the serve loop takes no
-  // more bytes meanwhile, as a device that is busy answering.
-  const auto answer = [&server, delayMs](std::string_view bytes) {
-    std::string replies = server.Take(bytes);
-    if (!replies.empty() && delayMs > 0) WaitForSingleObject(stopEvent, delayMs);
-    return replies;
+  // more bytes meanwhile, as a device that is busy answering. Only silent faults are served
+  // here, so every reply queued is due after that delay.
+  const auto exchange = [&injector, &outbox, &clock, delayMs](std::string_view bytes) {
+    sim::HostAnswer answer;
+    const std::uint64_t silenced = injector.Silenced();
+    injector.Take(bytes, clock.Now(), outbox);
+    if (!outbox.Empty() && delayMs > 0) WaitForSingleObject(stopEvent, delayMs);
+    for (std::string_view due = outbox.Due(sim::TimePoint::max()); !due.empty();
+         due = outbox.Due(sim::TimePoint::max())) {
+      answer.replies += due;
+      outbox.Sent(due.size());
+    }
+    if (injector.Silenced() > silenced) {
+      // A read waits for the reply that does not come until the driver gives it up.
+      WaitForSingleObject(stopEvent, kDriverPipeTimeoutMs);
+      answer.readTimedOut = true;
+    }
+    return answer;
   };
-  const bool served = sim::Serve(*device, stopEvent, answer, error);
+  const bool served = sim::Serve(*device, stopEvent, exchange, error);
   // The interface goes first, so that no host finds it again; then the hosts' transfers fail.
   registration.reset();
   device.reset();
@@ -122,9 +145,13 @@ int main(int argc, char** argv) {
     case sim::OptionsResult::kRun:
       break;
   }
-  if (!options.faults.empty()) {
-    std::fprintf(stderr, "k450sim: --fault is served by the Linux k450sim only\n");
-    return 2;
+  for (const sim::FaultRule& rule : options.faults) {
+    if (rule.fault != sim::Fault::kSilent) {
+      std::fprintf(stderr,
+                   "k450sim: k450sim.exe serves the fault silent only; the others are served "
+                   "by the Linux k450sim\n");
+      return 2;
+    }
   }
   sim::SessionLog log;
   if (!options.logPath.empty() && !log.Open(options.logPath, options.logLimit)) {

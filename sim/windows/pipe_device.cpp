@@ -38,7 +38,7 @@ std::unique_ptr<PipeDevice> PipeDevice::Create(const std::string& name, std::str
 }
 
 bool Serve(PipeDevice& device, HANDLE stop,
-           const std::function<std::string(std::string_view)>& exchange, std::string& error) {
+           const std::function<HostAnswer(std::string_view)>& exchange, std::string& error) {
   for (;;) {
     // PIPE01's events before PIPE00's: the wait reports the first that is set, and a host
     // opens PIPE01 before it writes its first line on PIPE00, so the reply to that line
@@ -64,12 +64,12 @@ bool Serve(PipeDevice& device, HANDLE stop,
     }
     if (!device.commands->CompleteAt(index - replyEvents, received, host, error)) return false;
     if (received.empty()) continue;
-    const std::string reply = exchange(received);
+    const HostAnswer answer = exchange(received);
     // A reply that finds no host, or no room in time, is lost, as on the wire; so is one for
     // a host that has closed its pipes: it is not for the host that may have come since.
-    if (!reply.empty() && device.commands->StillConnected(host)) {
-      device.replies->Send(reply, kReplyBoundMs);
-    }
+    const bool hostStays = device.commands->StillConnected(host);
+    if (!answer.replies.empty() && hostStays) device.replies->Send(answer.replies, kReplyBoundMs);
+    if (answer.readTimedOut && hostStays && !device.replies->EndLastHost(error)) return false;
   }
 }
 

@@ -37,12 +37,21 @@ struct PipeDevice {
   std::unique_ptr<PipeServer> replies;   // PIPE01: the controller writes, the host reads
 };
 
+// What the controller gives back for the bytes a host wrote: the replies, and whether the
+// host's read is to end as a driver's read that has waited its time-out for a reply that
+// did not come.
+struct HostAnswer {
+  std::string replies;
+  bool readTimedOut = false;
+};
+
 // Serves `device` until `stop` is set: the bytes that hosts write on PIPE00 go to `exchange`
-// as they arrive, and what it gives back goes out on PIPE01 to the host that connected last,
-// unless the host that wrote them has closed its end of PIPE00 by then.
+// as they arrive, and the replies it gives back go out on PIPE01 to the host that connected
+// last, unless the host that wrote them has closed its end of PIPE00 by then; a read that
+// timed out ends that host's connection to PIPE01 (see PipeServer::EndLastHost).
 // False, with `error` set, when the pipes fail.
 bool Serve(PipeDevice& device, HANDLE stop,
-           const std::function<std::string(std::string_view)>& exchange, std::string& error);
+           const std::function<HostAnswer(std::string_view)>& exchange, std::string& error);
 
 }  // namespace sim
 

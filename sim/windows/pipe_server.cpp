@@ -161,6 +161,18 @@ bool PipeServer::Send(std::string_view bytes, DWORD boundMs) {
   return GetOverlappedResult(target->pipe, &writing, &written, TRUE) != 0 && written == size;
 }
 
+bool PipeServer::EndLastHost(std::string& error) {
+  auto last = instances_.end();
+  for (auto it = instances_.begin(); it != instances_.end(); ++it) {
+    if ((*it)->connected && (last == instances_.end() || (*it)->connection > (*last)->connection)) {
+      last = it;
+    }
+  }
+  if (last == instances_.end()) return true;
+  instances_.erase(last);  // cancels its read, disconnects the host and closes the instance
+  return Listen(false, error);
+}
+
 bool PipeServer::StillConnected(std::uint64_t host) const {
   for (const auto& instance : instances_) {
     if (instance->connected && instance->connection == host) {

@@ -52,6 +52,11 @@ class PipeServer {
   // `boundMs` for room. False when no host is connected or the bytes did not all go in time.
   bool Send(std::string_view bytes, DWORD boundMs);
 
+  // Ends the connection of the host that connected last, as a driver ends a read that has
+  // waited its time-out: the host's waiting read, and every later transfer of its handle,
+  // fails. Another instance listens in its place. False, with `error` set, when none can.
+  bool EndLastHost(std::string& error);
+
   // Hosts connected now.
   std::size_t Hosts() const;
 

@@ -6,7 +6,7 @@
 # boxes by what they copy (Ctrl+C copies a box's title, text and buttons) and their icons
 # from screenshots, the boxes of the main window as the operator copies them.
 # usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]...
-#   CASE: startup, no-controller, other-series, jog, session-end, step-wait, stop-wait,
+#   CASE: startup, no-controller, no-answer, other-series, jog, session-end, step-wait, stop-wait,
 #   position;
 #   native-form (window_probe.exe a FILE);
 #   startup-bench runs bench_wine_panel_startup.exe (a FILE, with plain_window.exe) for
@@ -233,6 +233,15 @@ case $case_name in
     answer_box Error "Initialize the driver failed." error
     answer_box Error "Open the driver failed" error
     startup_refused "Transmittion failed."
+    ;;
+  no-answer)
+    # A controller that does not answer the identity query: the driver fails the read after
+    # its time-out, and the start-up ends with its message, status 1.
+    start_wine_sim --fault silent,on=idn
+    start_wine_panel
+    startup_refused "Please, connect the K450 controller"
+    [[ "$(conversation | grep '^< ' || true)" == "< *IDN?" ]] ||
+      fail "more than the identity query was sent: $(conversation | grep '^< ')"
     ;;
   other-series)
     start_wine_sim --idn "VELTRA,K300,SIM,1.0"
