@@ -60,9 +60,8 @@ case_hup_step() {
 
 case_int_idle() {
   # A program started in the background by a script ignores SIGINT; a terminal's Ctrl+C
-  # reaches one whose SIGINT is in its default state.
-  stop "$panel_pid"
-  panel_pid=''
+  # reaches one whose SIGINT is in its default state. (No other panel ran before this one:
+  # its stop could not be mistaken for this one's.)
   printf '#!/bin/sh\nexec env --default-signal=INT %q\n' "$panel" >"$work/panel-with-int"
   chmod +x "$work/panel-with-int"
   start_panel "$work/panel-with-int"
@@ -97,7 +96,11 @@ case $case in
 esac
 
 start_xvfb "$work"
-start_panel_with_sim "$panel" "$sim"
+if [[ $case == int_idle ]]; then
+  start_sim "$sim" # the case starts its own panel
+else
+  start_panel_with_sim "$panel" "$sim"
+fi
 "case_$case"
 kill -0 "$sim_pid" 2>/dev/null || fail "k450sim is gone: $(cat "$work/sim.err")"
 echo "PASS: $case: stopped, closed, status 0"
