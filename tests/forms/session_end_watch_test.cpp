@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
 
+#include "generous_bound.h"
+
 namespace {
+
+constexpr int kBoundMs =
+    static_cast<int>(std::chrono::milliseconds(test_support::kGenerousBound).count());
 
 void (*HandlerOf(int signal))(int) {
   struct sigaction now {};
@@ -29,9 +35,9 @@ TEST_P(EndSignal, ReachesTheLoopEachTimeAndThePreviousHandlingIsPutBack) {
     forms::SessionEndWatch watch([&calls] { ++calls; });
     ASSERT_EQ(raise(signal), 0);  // the process lives on: the signal is caught
     EXPECT_EQ(calls, 0) << "handled inside the signal handler";
-    EXPECT_TRUE(QTest::qWaitFor([&calls] { return calls > 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&calls] { return calls > 0; }, kBoundMs));
     ASSERT_EQ(raise(signal), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&calls] { return calls > 1; }, 10000)) << "a second request";
+    EXPECT_TRUE(QTest::qWaitFor([&calls] { return calls > 1; }, kBoundMs)) << "a second request";
   }
   EXPECT_EQ(HandlerOf(signal), SIG_DFL);
 }
