@@ -86,8 +86,8 @@ void FaultInjector::Returned() {
 void FaultInjector::NewSession(std::size_t dropped) {
   server_.Forget();
   if (dropped > 0) {
-    log_.Refused("session: a host opened the device anew; " + std::to_string(dropped) +
-                 " bytes of replies for the one before are dropped");
+    log_.Note("session: a host opened the device anew; " + std::to_string(dropped) +
+              " bytes of replies for the one before are dropped");
   }
 }
 

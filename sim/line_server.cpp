@@ -17,11 +17,11 @@ std::string LineServer::Take(std::string_view bytes) {
 std::vector<std::string> LineServer::Handle(const ReceivedLine& line) {
   log_.Received(line.text);
   if (line.tooLong) {
-    log_.Refused("refused: longer than " + std::to_string(LineSplitter::kLongestLine) + " bytes");
+    log_.Note("refused: longer than " + std::to_string(LineSplitter::kLongestLine) + " bytes");
     return {};
   }
   Answer answer = controller_.Handle(line.text);
-  if (!answer.refusal.empty()) log_.Refused("refused: " + answer.refusal);
+  if (!answer.refusal.empty()) log_.Note("refused: " + answer.refusal);
   return std::move(answer.replies);
 }
 

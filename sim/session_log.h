@@ -35,12 +35,13 @@ class SessionLog {
   bool Open(const std::string& path, std::uint64_t limit = kDefaultLogLimit);
 
   // "<UTC time stamp> < line" for what the host sent, "... > line" for a reply, and
-  // "... ! why" after a received line that was refused in whole or in part. Bytes that are
+  // "... ! note" for what the simulator notes beside them: a received line refused in whole
+  // or in part ("refused: why"), a new host session. Bytes that are
   // not printable, and the backslash, are written as \xNN so that every entry stays one
   // line.
   void Received(const std::string& line) { Write('<', line); }
   void Sent(const std::string& line) { Write('>', line); }
-  void Refused(const std::string& why) { Write('!', why); }
+  void Note(const std::string& note) { Write('!', note); }
   // "... ! fault: what" where a fault on demand changed what went out.
   void Fault(const std::string& what) { Write('!', "fault: " + what); }
 

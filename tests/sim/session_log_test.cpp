@@ -64,7 +64,7 @@ TEST_F(SessionLogTest, WritesOneStampedLinePerEntryWithItsBytesShown) {
     ASSERT_TRUE(log.Open(path_, 1 << 20));
     log.Received("Axis1:SB1?");
     log.Sent("64");
-    log.Refused("refused: \"a\\b\"\x01\xff");
+    log.Note("refused: \"a\\b\"\x01\xff");
     log.Fault("late: 1500 ms");
   }
   const std::regex expected(kStamp + "< Axis1:SB1\\?\n" + kStamp + "> 64\n" + kStamp +
