@@ -36,9 +36,8 @@ class SessionLog {
 
   // "<UTC time stamp> < line" for what the host sent, "... > line" for a reply, and
   // "... ! note" for what the simulator notes beside them: a received line refused in whole
-  // or in part ("refused: why"), a new host session. Bytes that are
-  // not printable, and the backslash, are written as \xNN so that every entry stays one
-  // line.
+  // or in part ("refused: why"), a new host session. Bytes that are not printable, and the
+  // backslash, are written as \xNN so that every entry stays one line.
   void Received(const std::string& line) { Write('<', line); }
   void Sent(const std::string& line) { Write('>', line); }
   void Note(const std::string& note) { Write('!', note); }
