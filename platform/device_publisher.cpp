@@ -12,6 +12,7 @@
 
 #include "device_registry.h"
 #include "host_session.h"
+#include "presence_hold.h"
 
 namespace platform {
 namespace {
@@ -85,21 +86,31 @@ UniqueFd MakeFifoAt(int device, const char* name, const std::string& path, std::
   return fifo;
 }
 
-// A new presence file, locked, in place of whatever had that name. A host that kept the
-// presence file of an earlier publication keeps a file that nobody locks again.
-UniqueFd MakePresenceAt(int device, const std::string& path, std::string& error) {
+// A new presence file, with its record held and the file locked, in place of whatever had
+// that name. A host that kept the presence file of an earlier publication keeps a file that
+// nobody locks or holds again.
+struct Presence {
+  UniqueFd file;
+  SharedRecord<PresenceRecord> record;
+  std::unique_ptr<PresenceHold> hold;
+};
+std::optional<Presence> MakePresenceAt(int device, const std::string& path, std::string& error) {
   unlinkat(device, kPresenceDraft, 0);
-  UniqueFd presence(
+  Presence presence;
+  presence.file.Reset(
       openat(device, kPresenceDraft, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!presence) {
+  if (!presence.file) {
     error = Reason("cannot create", path + "/" + kPresenceDraft);
-    return {};
+    return std::nullopt;
   }
-  if (flock(presence.Get(), LOCK_EX | LOCK_NB) != 0 ||
+  presence.record = SharedRecord<PresenceRecord>::Make(presence.file.Get());
+  if (presence.record) presence.hold = PresenceHold::Take(*presence.record);
+  if (!presence.hold || flock(presence.file.Get(), LOCK_EX | LOCK_NB) != 0 ||
       renameat(device, kPresenceDraft, device, kPresenceFile) != 0) {
     error = Reason("cannot make", path + "/" + kPresenceFile);
     unlinkat(device, kPresenceDraft, 0);
-    return {};
+    presence.hold.reset();  // before the record it holds goes
+    return std::nullopt;
   }
   return presence;
 }
@@ -165,8 +176,8 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
   // them beside it.
   UniqueFd command = MakeFifoAt(device.Get(), kHostToDevicePipe, path, error);
   UniqueFd reply;
-  UniqueFd session;
-  UniqueFd presence;
+  SharedRecord<SessionRecord> session;
+  std::optional<Presence> presence;
   if (command) reply = MakeFifoAt(device.Get(), kDeviceToHostPipe, path, error);
   if (reply) {
     session = MakeSessionFileAt(device.Get());
@@ -179,32 +190,37 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
     return nullptr;
   }
   return std::unique_ptr<PublishedDevice>(new PublishedDevice(
-      path, std::move(classDirectory), name, std::move(device), std::move(presence),
-      std::move(command), std::move(reply), std::move(session)));
+      path, std::move(classDirectory), name, std::move(device), std::move(presence->file),
+      std::move(presence->record), std::move(presence->hold), std::move(command), std::move(reply),
+      std::move(session)));
 }
 
 PublishedDevice::PublishedDevice(std::string path, UniqueFd classFolder, std::string name,
-                                 UniqueFd directory, UniqueFd presence, UniqueFd command,
-                                 UniqueFd reply, UniqueFd session)
+                                 UniqueFd directory, UniqueFd presence,
+                                 SharedRecord<PresenceRecord> presenceRecord,
+                                 std::unique_ptr<PresenceHold> hold, UniqueFd command,
+                                 UniqueFd reply, SharedRecord<SessionRecord> session)
     : path_(std::move(path)),
       classFolder_(std::move(classFolder)),
       name_(std::move(name)),
       directory_(std::move(directory)),
       presence_(std::move(presence)),
+      presenceRecord_(std::move(presenceRecord)),
+      hold_(std::move(hold)),
       command_(std::move(command)),
       reply_(std::move(reply)),
       session_(std::move(session)) {}
 
 template <typename Move>
 PublishedDevice::Transfer PublishedDevice::InSession(Move transfer) {
-  const SessionLock lock(session_.Get());
+  const SessionLock lock(*session_);
   Transfer result;
   if (!lock.Held()) {
     result.busy = true;
     return result;
   }
-  if (const std::optional<std::uint64_t> count = lock.Count(); count && *count != sessions_) {
-    sessions_ = *count;
+  if (lock.Count() != sessions_) {
+    sessions_ = lock.Count();
     result.newSession = true;
   }
   const ssize_t moved = transfer(result.newSession);
@@ -256,7 +272,9 @@ PublishedDevice::~PublishedDevice() {
   command_.Reset();
   reply_.Reset();
   session_.Reset();
-  presence_.Reset();   // the host's transfers fail from here on
+  hold_.reset();  // the host's transfers fail from here on
+  presence_.Reset();
+  presenceRecord_.Reset();
   directory_.Reset();  // and the next publisher may come
 }
 

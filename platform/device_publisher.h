@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "host_session.h"
+#include "presence.h"
+#include "presence_hold.h"
+#include "shared_record.h"
 #include "unique_fd.h"
 #include "windows_api.h"
 
@@ -69,7 +73,9 @@ class PublishedDevice {
 
  private:
   PublishedDevice(std::string path, UniqueFd classFolder, std::string name, UniqueFd directory,
-                  UniqueFd presence, UniqueFd command, UniqueFd reply, UniqueFd session);
+                  UniqueFd presence, SharedRecord<PresenceRecord> presenceRecord,
+                  std::unique_ptr<PresenceHold> hold, UniqueFd command, UniqueFd reply,
+                  SharedRecord<SessionRecord> session);
   // Takes the session lock and looks for a new session; `transfer` moves the bytes.
   template <typename Move>
   Transfer InSession(Move transfer);
@@ -79,9 +85,11 @@ class PublishedDevice {
   std::string name_;
   UniqueFd directory_;  // locked: one publisher at a time
   UniqueFd presence_;   // locked: the device is present
+  SharedRecord<PresenceRecord> presenceRecord_;
+  std::unique_ptr<PresenceHold> hold_;  // the record held: the device is present
   UniqueFd command_;
   UniqueFd reply_;
-  UniqueFd session_;
+  SharedRecord<SessionRecord> session_;
   std::uint64_t sessions_ = 0;  // the host sessions begun, as last seen
 };
 

@@ -3,9 +3,9 @@
 // A path opens only when it is a device path below the trusted root, a "\", and the name
 // of a pipe that is a FIFO, of a device that is being served. A pipe handle keeps the FIFO
 // and the presence file of that publication open. Every transfer first checks that the
-// publisher still holds its presence lock, and waits for the FIFO in short slices so that
-// a publisher that goes away ends a waiting transfer at once instead of after the pipe
-// time-out. Each open begins a new host session (see host_session.h): what an earlier host
+// publisher still serves that publication (see presence.h), and waits for the FIFO in short
+// slices so that a publisher that goes away ends a waiting transfer at once instead of after
+// the pipe time-out. Each open begins a new host session (see host_session.h): what an earlier host
 // left in either pipe is gone before the handle is given out.
 #include <fcntl.h>
 #include <poll.h>
@@ -38,7 +38,7 @@ struct PipeHandle {
   static constexpr std::uint32_t kMagic = 0x50495045;  // "PIPE"
   std::uint32_t magic = kMagic;
   platform::UniqueFd fifo;
-  platform::UniqueFd presence;
+  platform::PresenceWatch presence;
 };
 
 PipeHandle* AsPipe(HANDLE handle) {
@@ -52,11 +52,11 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
-bool StillPresent(const PipeHandle& pipe) { return platform::PublisherHolds(pipe.presence.Get()); }
+bool StillPresent(PipeHandle& pipe) { return pipe.presence.Served(); }
 
 // Waits until the FIFO is ready for `events`, the device is gone or the deadline
 // passes. Returns the ready events, or 0 with the error set.
-short WaitReady(const PipeHandle& pipe, short events, Clock::time_point deadline) {
+short WaitReady(PipeHandle& pipe, short events, Clock::time_point deadline) {
   for (;;) {
     if (!StillPresent(pipe)) {
       SetLastError(ERROR_DEVICE_NOT_CONNECTED);
@@ -116,13 +116,11 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode
 
   // Only the pipes of a device that is being served open, and the handle keeps the
   // presence file of that publication.
-  platform::UniqueFd presence = platform::OpenPresence(device.Get());
-  if (!presence || !platform::PublisherHolds(presence.Get())) {
-    return FailOpen(ERROR_FILE_NOT_FOUND);
-  }
+  platform::PresenceWatch presence(device.Get());
+  if (!presence.Locked()) return FailOpen(ERROR_FILE_NOT_FOUND);
   platform::UniqueFd fifo = OpenPipeAt(device.Get(), pipeName);
   // The publisher may have gone, and another made new pipes, while the FIFO was opened.
-  if (!fifo || !platform::PublisherHolds(presence.Get())) return FailOpen(ERROR_FILE_NOT_FOUND);
+  if (!fifo || !presence.Locked()) return FailOpen(ERROR_FILE_NOT_FOUND);
   if (!platform::BeginHostSession(device.Get(), Clock::now() + platform::kPipeTimeout)) {
     return FailOpen(ERROR_GEN_FAILURE);
   }

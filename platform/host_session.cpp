@@ -1,8 +1,6 @@
 #include "host_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,23 +8,13 @@
 
 #include "device_registry.h"
 #include "entry_at.h"
+#include "robust_mutex.h"
 
 namespace platform {
 namespace {
 
 // What a pipe holds when its size cannot be asked (the system's default).
 constexpr int kDefaultPipeCapacity = 65536;
-
-// How long a host waits between tries for the session lock.
-constexpr int kLockRetryMs = 1;
-
-std::optional<std::uint64_t> ReadCount(int session) {
-  std::uint64_t count = 0;
-  const ssize_t got = pread(session, &count, sizeof count, 0);
-  if (got == 0) return 0;  // no session begun yet
-  if (got != static_cast<ssize_t>(sizeof count)) return std::nullopt;
-  return count;
-}
 
 // Reads and drops what `pipe` holds now, at most its capacity.
 void Empty(int pipe) {
@@ -54,46 +42,37 @@ void EmptyPipeAt(int device, const char* name) {
 
 }  // namespace
 
+bool SessionRecord::Init() { return InitRobustMutex(lock); }
+
 bool BeginHostSession(int device, std::chrono::steady_clock::time_point deadline) {
-  const UniqueFd session = OpenEntryAt(device, kSessionFile, S_IFREG,
-                                       O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (!session) return false;
+  const UniqueFd file = OpenEntryAt(device, kSessionFile, S_IFREG,
+                                    O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!file) return false;
+  const SharedRecord<SessionRecord> session = SharedRecord<SessionRecord>::Map(file.Get());
   // The controller holds the lock for one transfer at a time; a controller that hangs
   // holding it is not waited for beyond the deadline.
-  while (flock(session.Get(), LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-      return false;
-    }
-    poll(nullptr, 0, kLockRetryMs);
-  }
-  const std::optional<std::uint64_t> count = ReadCount(session.Get());
-  const std::uint64_t next = count.value_or(0) + 1;
-  const bool counted =
-      pwrite(session.Get(), &next, sizeof next, 0) == static_cast<ssize_t>(sizeof next);
-  if (counted) {
-    EmptyPipeAt(device, kHostToDevicePipe);
-    EmptyPipeAt(device, kDeviceToHostPipe);
-  }
-  flock(session.Get(), LOCK_UN);
-  return counted;
+  if (!session || LockRobust(session->lock, deadline) != Locking::kLocked) return false;
+  ++session->count;
+  EmptyPipeAt(device, kHostToDevicePipe);
+  EmptyPipeAt(device, kDeviceToHostPipe);
+  pthread_mutex_unlock(&session->lock);
+  return true;
 }
 
-UniqueFd MakeSessionFileAt(int device) {
+SharedRecord<SessionRecord> MakeSessionFileAt(int device) {
   unlinkat(device, kSessionFile, 0);
-  return UniqueFd(
+  const UniqueFd file(
       openat(device, kSessionFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!file) return {};
+  // The mapping outlives the descriptor.
+  return SharedRecord<SessionRecord>::Make(file.Get());
 }
 
-SessionLock::SessionLock(int session)
-    : session_(session), held_(flock(session, LOCK_EX | LOCK_NB) == 0) {}
+SessionLock::SessionLock(SessionRecord& session)
+    : session_(session), held_(TryLockRobust(session.lock) == Locking::kLocked) {}
 
 SessionLock::~SessionLock() {
-  if (held_) flock(session_, LOCK_UN);
-}
-
-std::optional<std::uint64_t> SessionLock::Count() const {
-  if (!held_) return std::nullopt;
-  return ReadCount(session_);
+  if (held_) pthread_mutex_unlock(&session_.lock);
 }
 
 }  // namespace platform
