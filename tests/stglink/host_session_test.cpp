@@ -1,6 +1,8 @@
 // Each open of the device begins a new host session that nothing of an earlier one reaches:
 // not a reply that an earlier host left unread, nor one still due for it, nor the part of a
 // line it left, whether that host closed its pipes or was killed.
+#include "host_session.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,8 +23,11 @@
 #include "file_text.h"
 #include "generous_bound.h"
 #include "link_exchange.h"
+#include "robust_mutex.h"
+#include "shared_record.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "unique_fd.h"
 
 namespace {
 
@@ -82,6 +88,47 @@ class ReadPipeWatch {
 
  private:
   int fd_;
+};
+
+// Another host: a process forked to do `prepare`, which then waits to be killed.
+class OtherHost {
+ public:
+  explicit OtherHost(const std::function<bool()>& prepare) {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      if (!prepare() || write(ready[1], "r", 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    pollfd entry{ready[0], POLLIN, 0};
+    char done = 0;
+    ready_ =
+        pid_ > 0 &&
+        poll(&entry, 1, static_cast<int>(std::chrono::milliseconds(kGenerousBound).count())) > 0 &&
+        read(ready[0], &done, 1) == 1;
+    close(ready[0]);
+  }
+  OtherHost(const OtherHost&) = delete;
+  OtherHost& operator=(const OtherHost&) = delete;
+  ~OtherHost() { Kill(); }
+  // True once `prepare` has succeeded.
+  bool Ready() const { return ready_; }
+  // SIGKILL, as a host dies that is killed in the middle of what it was doing.
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid_, &status, 0), pid_);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the other host ended by itself";
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
 };
 
 class HostSessionTest : public testing::Test {
@@ -167,31 +214,12 @@ class KilledHost : public HostSessionTest, public testing::WithParamInterface<Ki
 TEST_P(KilledHost, LeavesNothingForTheNextHost) {
   const KilledHostCase& tested = GetParam();
   Start(tested.simArgs);
-  int ready[2];
-  ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
-  const pid_t host = fork();
-  ASSERT_GE(host, 0);
-  if (host == 0) {
-    close(ready[0]);
-    if (!BeginSession() || !WriteThroughLink(tested.written)) _exit(1);
-    if (write(ready[1], "w", 1) != 1) _exit(1);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  pollfd entry{ready[0], POLLIN, 0};
-  char written = 0;
-  const bool wrote =
-      poll(&entry, 1, static_cast<int>(std::chrono::milliseconds(kGenerousBound).count())) > 0 &&
-      read(ready[0], &written, 1) == 1;
-  close(ready[0]);
-  if (wrote && tested.replyWaits) {
+  OtherHost other([&tested] { return BeginSession() && WriteThroughLink(tested.written); });
+  if (other.Ready() && tested.replyWaits) {
     EXPECT_TRUE(WaitUntil([this] { return watch_->Holds(); })) << "no reply came";
   }
-  kill(host, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(host, &status, 0), host);
-  ASSERT_TRUE(wrote) << "the other host did not write";
-  ASSERT_TRUE(WIFSIGNALED(status));
+  other.Kill();
+  ASSERT_TRUE(other.Ready()) << "the other host did not write";
 
   ASSERT_TRUE(BeginSession());
   EXPECT_EQ(AskIdentity(), kIdentityReply);
@@ -203,5 +231,25 @@ INSTANTIATE_TEST_SUITE_P(
                     KilledHostCase{"ReplyStillDue", kLatePosition, kPositionQuery, false},
                     KilledHostCase{"LineCutShort", {}, "Axis1:Posi", false}),
     test_support::CaseName());
+
+// A host killed while it holds the session lock, in the middle of beginning its session: the
+// system hands the lock on, so the controller goes on serving and the next host begins.
+TEST_F(HostSessionTest, AHostKilledHoldingTheSessionLockLeavesTheDeviceToTheNext) {
+  Start({});
+  const std::string sessionFile = sim_->DevicePath() + "/session";
+  // Mapped in the other host until it dies, as a holder's mutex must stay.
+  platform::SharedRecord<platform::SessionRecord> session;
+  OtherHost other([&sessionFile, &session] {
+    const platform::UniqueFd file(open(sessionFile.c_str(), O_RDWR | O_CLOEXEC));
+    session = platform::SharedRecord<platform::SessionRecord>::Map(file.Get());
+    return session && platform::LockRobust(session->lock, steady_clock::now() + kGenerousBound) ==
+                          platform::Locking::kLocked;
+  });
+  ASSERT_TRUE(other.Ready()) << "the other host did not take the session lock";
+  other.Kill();
+
+  ASSERT_TRUE(BeginSession());
+  EXPECT_EQ(AskIdentity(), kIdentityReply);
+}
 
 }  // namespace
