@@ -143,6 +143,10 @@ class HostSessionTest : public testing::Test {
   bool Logged(const std::string& text) const {
     return test_support::ReadFileText(root_.File("sim.log")).find(text) != std::string::npos;
   }
+  // True once the simulator's log has the line `written` (with its carriage return) as taken.
+  bool Received(const std::string& written) const {
+    return Logged(" < " + written.substr(0, written.size() - 1) + "\n");
+  }
   // The identity query of a host that has just begun its session, and what it reads back.
   std::string AskIdentity() {
     EXPECT_TRUE(WriteThroughLink("*IDN?\r"));
@@ -176,6 +180,9 @@ TEST_P(LateReplyOfAnEarlierHost, NeverReachesTheNextHost) {
   ASSERT_TRUE(BeginSession());
   ASSERT_EQ(AskIdentity(), kIdentityReply);
   ASSERT_TRUE(WriteThroughLink(kPositionQuery));
+  // Taken by the controller: a question still in the pipe is the next host's beginning's to
+  // empty away, and no reply would be due.
+  ASSERT_TRUE(WaitUntil([this] { return Received(kPositionQuery); }));
   ASSERT_NE(USBDrv_Close(), 0);
 
   if (GetParam().next == NextHost::kBeginsAfterItCame) {
@@ -215,6 +222,10 @@ TEST_P(KilledHost, LeavesNothingForTheNextHost) {
   const KilledHostCase& tested = GetParam();
   Start(tested.simArgs);
   OtherHost other([&tested] { return BeginSession() && WriteThroughLink(tested.written); });
+  if (other.Ready() && tested.written.ends_with('\r')) {
+    EXPECT_TRUE(WaitUntil([this, &tested] { return Received(tested.written); }))
+        << "the controller did not take the line";
+  }
   if (other.Ready() && tested.replyWaits) {
     EXPECT_TRUE(WaitUntil([this] { return watch_->Holds(); })) << "no reply came";
   }
