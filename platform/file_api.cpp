@@ -5,8 +5,8 @@
 // and the presence file of that publication open. Every transfer first checks that the
 // publisher still serves that publication (see presence.h), and waits for the FIFO in short
 // slices so that a publisher that goes away ends a waiting transfer at once instead of after
-// the pipe time-out. Each open begins a new host session (see host_session.h): what an earlier host
-// left in either pipe is gone before the handle is given out.
+// the pipe time-out. Each open begins a new host session (see host_session.h): what an
+// earlier host left in either pipe is gone before the handle is given out.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
