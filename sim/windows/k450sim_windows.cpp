@@ -97,8 +97,11 @@ int Run(const sim::Options& options, sim::SessionLog& log) {
   // The replies wait their delay (a stop request cuts it short): the serve loop takes no
   // more bytes meanwhile, as a device that is busy answering. Only silent faults are served
   // here, so every reply queued is due after that delay.
-  const auto exchange = [&injector, &outbox, &clock, delayMs](std::string_view bytes) {
+  const auto exchange = [&injector, &outbox, &clock, delayMs](std::string_view bytes,
+                                                              bool otherHost) {
     sim::HostAnswer answer;
+    // Every reply went out with the exchange before; only a part line can be left.
+    if (otherHost) injector.NewSession(outbox.Size());
     const std::uint64_t silenced = injector.Silenced();
     injector.Take(bytes, clock.Now(), outbox);
     if (!outbox.Empty() && delayMs > 0) WaitForSingleObject(stopEvent, delayMs);

@@ -37,8 +37,8 @@ std::unique_ptr<PipeDevice> PipeDevice::Create(const std::string& name, std::str
   return device;
 }
 
-bool Serve(PipeDevice& device, HANDLE stop,
-           const std::function<HostAnswer(std::string_view)>& exchange, std::string& error) {
+bool Serve(PipeDevice& device, HANDLE stop, const Exchange& exchange, std::string& error) {
+  std::uint64_t lastWriter = 0;  // the connection whose bytes came last
   for (;;) {
     // PIPE01's events before PIPE00's: the wait reports the first that is set, and a host
     // opens PIPE01 before it writes its first line on PIPE00, so the reply to that line
@@ -64,7 +64,9 @@ bool Serve(PipeDevice& device, HANDLE stop,
     }
     if (!device.commands->CompleteAt(index - replyEvents, received, host, error)) return false;
     if (received.empty()) continue;
-    const HostAnswer answer = exchange(received);
+    const bool otherHost = host != lastWriter;
+    lastWriter = host;
+    const HostAnswer answer = exchange(received, otherHost);
     // A reply that finds no host, or no room in time, is lost, as on the wire; so is one for
     // a host that has closed its pipes: it is not for the host that may have come since.
     const bool hostStays = device.commands->StillConnected(host);

@@ -46,12 +46,14 @@ struct HostAnswer {
 };
 
 // Serves `device` until `stop` is set: the bytes that hosts write on PIPE00 go to `exchange`
-// as they arrive, and the replies it gives back go out on PIPE01 to the host that connected
-// last, unless the host that wrote them has closed its end of PIPE00 by then; a read that
-// timed out ends that host's connection to PIPE01 (see PipeServer::EndLastHost).
-// False, with `error` set, when the pipes fail.
-bool Serve(PipeDevice& device, HANDLE stop,
-           const std::function<HostAnswer(std::string_view)>& exchange, std::string& error);
+// as they arrive, with whether they come from another host than the bytes before (what is
+// left of that host's last line is then not the start of this one's), and the replies it
+// gives back go out on PIPE01 to the host that connected last, unless the host that wrote
+// them has closed its end of PIPE00 by then; a read that timed out ends that host's
+// connection to PIPE01 (see PipeServer::EndLastHost). False, with `error` set, when the
+// pipes fail.
+using Exchange = std::function<HostAnswer(std::string_view bytes, bool otherHost)>;
+bool Serve(PipeDevice& device, HANDLE stop, const Exchange& exchange, std::string& error);
 
 }  // namespace sim
 

@@ -88,6 +88,18 @@ TEST_F(Conversation, RepliesForAnEarlierHostNeverReachTheNext) {
   EXPECT_EQ(Ask(Stglink(), "*IDN?"), "VELTRA,K450,SIM,1.0\r");
 }
 
+// A host that leaves a line cut short and closes, and the next host: the next host's lines
+// are its own, whether the simulator takes the part line before them or between them.
+TEST_F(Conversation, APartLineOfAnEarlierHostIsNoPartOfTheNextHostsLines) {
+  Open();
+  ASSERT_TRUE(Write("Axis1:Posi"));
+  ASSERT_NE(Stglink().close(), 0);
+  ASSERT_EQ(Stglink().init(), 1);
+  ASSERT_EQ(Stglink().open(), 1);
+  EXPECT_EQ(Ask(Stglink(), "*IDN?"), "VELTRA,K450,SIM,1.0\r");
+  EXPECT_EQ(Ask(Stglink(), "Axis1:Position?"), "0\r");
+}
+
 class ConversationState : public Conversation,
                           public testing::WithParamInterface<test_support::StartStateCase> {};
 
