@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "grb_usb.h"
 #include "line_framing.h"
 #include "qt_printers.h"
 #include "scripted_window_rig.h"
@@ -38,10 +37,7 @@ testing::AssertionResult SameText(const QString& got, const QString& expected) {
 }
 
 // The window stands by unstarted; the tests open the driver, or run the start-up.
-class ReplyReception : public forms_test::ScriptedWindowRig {
- protected:
-  void TearDown() override { grb_usb::CloseDriver(); }
-};
+using ReplyReception = forms_test::ScriptedWindowRig;
 
 TEST_F(ReplyReception, NumberOfThreeHundredThousandDigitsComesBackWhole) {
   std::string digits;

@@ -6,6 +6,8 @@
 
 namespace forms_test {
 
+WindowRig::~WindowRig() { grb_usb::CloseDriver(); }
+
 void WindowRig::StartAndShow() {
   ASSERT_TRUE(window_.Startup());
   ASSERT_NO_FATAL_FAILURE(Show());

@@ -1,6 +1,7 @@
 // The main window for a test, against whatever transport library the suite loads: a
 // private registry root, the program's message boxes answered, the window started, shown
-// and made active, its controls by name and the texts of its boxes.
+// and made active, its controls by name and the texts of its boxes; the driver connection
+// closed at the end.
 #ifndef TESTS_FORMS_WINDOW_RIG_H
 #define TESTS_FORMS_WINDOW_RIG_H
 
@@ -20,6 +21,10 @@ namespace forms_test {
 
 class WindowRig : public testing::Test {
  public:
+  // Closes the driver connection that the test opened, so that the next test in the same
+  // process starts with none, as the program does.
+  ~WindowRig() override;
+
   // Runs the start-up, which must open the window, and shows it.
   void StartAndShow();
   // Shows the window and waits until it is the active one.
