@@ -199,8 +199,7 @@ struct OddSessionCase {
 class OddSessionTest : public HostileRegistryTest,
                        public testing::WithParamInterface<OddSessionCase> {};
 
-// Without a session record no host session can begin, so no pipe opens; the controller's
-// pipes stay as they were.
+// Without a session record no host session can begin, so no pipe opens, and at once.
 TEST_P(OddSessionTest, OpensNoPipe) {
   ScriptedController device(kDrivenByTest, "A");
   const std::string session = device.FileInDevice("session");
