@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <system_error>
+
 #include "robust_mutex.h"
 
 namespace platform {
@@ -14,8 +16,13 @@ std::unique_ptr<PresenceHold> PresenceHold::Take(PresenceRecord& record) {
   sigset_t before;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
-  hold->thread_ = std::thread([held = hold.get()] { held->Hold(); });
+  try {
+    hold->thread_ = std::thread([held = hold.get()] { held->Hold(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: no hold, and the caller's signals as they were.
+  }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (!hold->thread_.joinable()) return nullptr;
   hold->taken_.acquire();
   if (!hold->held_) return nullptr;  // the thread has ended; the destructor joins it
   return hold;
