@@ -91,7 +91,6 @@ UniqueFd MakeFifoAt(int device, const char* name, const std::string& path, std::
 // nobody locks or holds again.
 struct Presence {
   UniqueFd file;
-  SharedRecord<PresenceRecord> record;
   std::unique_ptr<PresenceHold> hold;
 };
 std::optional<Presence> MakePresenceAt(int device, const std::string& path, std::string& error) {
@@ -103,13 +102,11 @@ std::optional<Presence> MakePresenceAt(int device, const std::string& path, std:
     error = Reason("cannot create", path + "/" + kPresenceDraft);
     return std::nullopt;
   }
-  presence.record = SharedRecord<PresenceRecord>::Make(presence.file.Get());
-  if (presence.record) presence.hold = PresenceHold::Take(*presence.record);
+  presence.hold = PresenceHold::Make(presence.file.Get());
   if (!presence.hold || flock(presence.file.Get(), LOCK_EX | LOCK_NB) != 0 ||
       renameat(device, kPresenceDraft, device, kPresenceFile) != 0) {
     error = Reason("cannot make", path + "/" + kPresenceFile);
     unlinkat(device, kPresenceDraft, 0);
-    presence.hold.reset();  // before the record it holds goes
     return std::nullopt;
   }
   return presence;
@@ -191,13 +188,11 @@ std::unique_ptr<PublishedDevice> PublishedDevice::Publish(const GUID& classGuid,
   }
   return std::unique_ptr<PublishedDevice>(new PublishedDevice(
       path, std::move(classDirectory), name, std::move(device), std::move(presence->file),
-      std::move(presence->record), std::move(presence->hold), std::move(command), std::move(reply),
-      std::move(session)));
+      std::move(presence->hold), std::move(command), std::move(reply), std::move(session)));
 }
 
 PublishedDevice::PublishedDevice(std::string path, UniqueFd classFolder, std::string name,
                                  UniqueFd directory, UniqueFd presence,
-                                 SharedRecord<PresenceRecord> presenceRecord,
                                  std::unique_ptr<PresenceHold> hold, UniqueFd command,
                                  UniqueFd reply, SharedRecord<SessionRecord> session)
     : path_(std::move(path)),
@@ -205,7 +200,6 @@ PublishedDevice::PublishedDevice(std::string path, UniqueFd classFolder, std::st
       name_(std::move(name)),
       directory_(std::move(directory)),
       presence_(std::move(presence)),
-      presenceRecord_(std::move(presenceRecord)),
       hold_(std::move(hold)),
       command_(std::move(command)),
       reply_(std::move(reply)),
@@ -274,7 +268,6 @@ PublishedDevice::~PublishedDevice() {
   session_.Reset();
   hold_.reset();  // the host's transfers fail from here on
   presence_.Reset();
-  presenceRecord_.Reset();
   directory_.Reset();  // and the next publisher may come
 }
 

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "host_session.h"
-#include "presence.h"
 #include "presence_hold.h"
 #include "shared_record.h"
 #include "unique_fd.h"
@@ -73,9 +72,8 @@ class PublishedDevice {
 
  private:
   PublishedDevice(std::string path, UniqueFd classFolder, std::string name, UniqueFd directory,
-                  UniqueFd presence, SharedRecord<PresenceRecord> presenceRecord,
-                  std::unique_ptr<PresenceHold> hold, UniqueFd command, UniqueFd reply,
-                  SharedRecord<SessionRecord> session);
+                  UniqueFd presence, std::unique_ptr<PresenceHold> hold, UniqueFd command,
+                  UniqueFd reply, SharedRecord<SessionRecord> session);
   // Takes the session lock and looks for a new session; `transfer` moves the bytes.
   template <typename Move>
   Transfer InSession(Move transfer);
@@ -83,9 +81,8 @@ class PublishedDevice {
   std::string path_;
   UniqueFd classFolder_;  // where the device directory `name_` is taken away at the end
   std::string name_;
-  UniqueFd directory_;  // locked: one publisher at a time
-  UniqueFd presence_;   // locked: the device is present
-  SharedRecord<PresenceRecord> presenceRecord_;
+  UniqueFd directory_;                  // locked: one publisher at a time
+  UniqueFd presence_;                   // locked: the device is present
   std::unique_ptr<PresenceHold> hold_;  // the record held: the device is present
   UniqueFd command_;
   UniqueFd reply_;

@@ -8,8 +8,10 @@
 
 namespace platform {
 
-std::unique_ptr<PresenceHold> PresenceHold::Take(PresenceRecord& record) {
-  std::unique_ptr<PresenceHold> hold(new PresenceHold(record));
+std::unique_ptr<PresenceHold> PresenceHold::Make(int fd) {
+  SharedRecord<PresenceRecord> record = SharedRecord<PresenceRecord>::Make(fd);
+  if (!record) return nullptr;
+  std::unique_ptr<PresenceHold> hold(new PresenceHold(std::move(record)));
   // The thread takes no signal: those meant for the publisher go to its own threads, as
   // they did before it had this one.
   sigset_t all;
@@ -29,12 +31,12 @@ std::unique_ptr<PresenceHold> PresenceHold::Take(PresenceRecord& record) {
 }
 
 void PresenceHold::Hold() {
-  held_ = TryLockRobust(record_.serving) == Locking::kLocked;
+  held_ = TryLockRobust(record_->serving) == Locking::kLocked;
   taken_.release();
   if (!held_) return;
   release_.acquire();
-  record_.withdrawn.store(1, std::memory_order_release);
-  pthread_mutex_unlock(&record_.serving);
+  record_->withdrawn.store(1, std::memory_order_release);
+  pthread_mutex_unlock(&record_->serving);
 }
 
 PresenceHold::~PresenceHold() {

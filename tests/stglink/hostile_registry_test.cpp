@@ -21,7 +21,6 @@
 #include "device_registry.h"
 #include "host_session.h"
 #include "link_exchange.h"
-#include "presence.h"
 #include "presence_hold.h"
 #include "publish_under.h"
 #include "scripted_controller.h"
@@ -175,9 +174,7 @@ TEST_F(HostileRegistryTest, PresenceRecordHeldWithoutTheLockIsNoPresentDevice) {
   LeaveDeadDevice(entry);
   const platform::UniqueFd file(
       open((entry + "/present").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  const auto record = platform::SharedRecord<platform::PresenceRecord>::Make(file.Get());
-  ASSERT_TRUE(record);
-  const auto hold = platform::PresenceHold::Take(*record);
+  const auto hold = platform::PresenceHold::Make(file.Get());
   ASSERT_NE(hold, nullptr);
   // And the session record that a publication leaves, so that only presence can refuse.
   const platform::UniqueFd sessionFile(
