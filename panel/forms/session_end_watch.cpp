@@ -1,9 +1,6 @@
 #include "session_end_watch.h"
 
-#include <QGuiApplication>
-#if QT_CONFIG(sessionmanager)
-#include <QSessionManager>
-#endif
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <stdexcept>
 #include <utility>
@@ -62,11 +59,10 @@ SessionEndWatch::SessionEndWatch(std::function<void()> ending, QObject* parent)
     gInstalled[i] = sigaction(kEndSignals[i], &action, &gPrevious[i]) == 0;
   }
 #endif
-  // The session manager asks the program to end (on Windows, the system's shutdown or the
-  // user's logoff), or the application is about to quit without the window having closed.
-#if QT_CONFIG(sessionmanager)
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { ending_(); });
-#endif
+  // The application is about to quit without the window having closed: the session ends
+  // (on Windows WM_ENDSESSION, the system's shutdown or the user's logoff; under X11 the
+  // session manager's last word). Not the session manager's request to save, which comes
+  // for a checkpoint too, and on Windows before another program may still cancel the end.
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { ending_(); });
 }
 

@@ -1,8 +1,8 @@
 // Tells the program when the operator's session is ending without the window being
 // closed by the operator: a termination signal (SIGTERM, SIGINT, SIGHUP: a logout, a
-// shutdown, Ctrl+C in the terminal that started it) on POSIX systems, and the session
-// manager's request to save and end (on Windows WM_QUERYENDSESSION) or the application's
-// last moments before the system ends it (WM_ENDSESSION) everywhere.
+// shutdown, Ctrl+C in the terminal that started it) on POSIX systems, and the
+// application's last moments before the system ends it (on Windows WM_ENDSESSION)
+// everywhere.
 #ifndef PANEL_FORMS_SESSION_END_WATCH_H
 #define PANEL_FORMS_SESSION_END_WATCH_H
 
