@@ -25,10 +25,26 @@ void (*HandlerOf(int signal))(int) {
   return now.sa_handler;
 }
 
+// Sets a signal's handling for a test, whatever the test program was started with (a
+// background job starts with SIGINT ignored, nohup with SIGHUP), and puts that back after.
+class HandlingFor {
+ public:
+  HandlingFor(int signal, void (*handler)(int))
+      : signal_(signal), before_(std::signal(signal, handler)) {}
+  HandlingFor(const HandlingFor&) = delete;
+  HandlingFor& operator=(const HandlingFor&) = delete;
+  ~HandlingFor() { std::signal(signal_, before_); }
+
+ private:
+  int signal_;
+  void (*before_)(int);
+};
+
 class EndSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndSignal, ReachesTheLoopEachTimeAndThePreviousHandlingIsPutBack) {
   const int signal = GetParam();
+  const HandlingFor byDefault(signal, SIG_DFL);
   ASSERT_EQ(HandlerOf(signal), SIG_DFL);
   int calls = 0;
   {
@@ -48,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT, SI
                          });
 
 TEST(EndSignalIgnored, StaysIgnored) {
-  std::signal(SIGHUP, SIG_IGN);
+  const HandlingFor ignored(SIGHUP, SIG_IGN);
+  const HandlingFor byDefault(SIGTERM, SIG_DFL);
   {
     forms::SessionEndWatch watch([] {});
     EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
     EXPECT_NE(HandlerOf(SIGTERM), SIG_DFL) << "the others are caught";
   }
   EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
-  std::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace
