@@ -7,6 +7,7 @@
 #define PANEL_FORMS_K400CONTROL_H
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 
 #include "exchange.h"
@@ -104,6 +105,9 @@ class K400Control : public QWidget {
   // (without passing it on), and it comes back to the move button once they unlock.
   void ParkFocus();
   void RestoreFocus(int index);
+  // The motion controls that a step or origin move locks, but for the origin list, which is
+  // locked only in the origin style (where it is enabled).
+  std::array<QWidget*, 7> MotionControls() const;
 
   void ConnectHandlers();
 

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTimer>
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "axis_commands.h"
@@ -221,9 +220,8 @@ void K400Control::ParkFocus() {
   // disabled control, where keys do nothing; here it goes nowhere until the unlock.
   QWidget* focus = focusWidget();
   if (focus == nullptr) return;
-  QWidget* const lockable[] = {optMoveStyle[0], optMoveStyle[1], optMoveStyle[2], txtStep,
-                               btnMove[0],      btnMove[1],      btnSetPosition,  cmbOrg};
-  if (std::find(std::begin(lockable), std::end(lockable), focus) != std::end(lockable)) {
+  const std::array<QWidget*, 7> locked = MotionControls();
+  if (focus == cmbOrg || std::find(locked.begin(), locked.end(), focus) != locked.end()) {
     focus->clearFocus();
   }
 }
@@ -235,10 +233,12 @@ void K400Control::RestoreFocus(int index) {
   if (focusWidget() == nullptr) btnMove[index]->setFocus(Qt::OtherFocusReason);
 }
 
+std::array<QWidget*, 7> K400Control::MotionControls() const {
+  return {optMoveStyle[0], optMoveStyle[1], optMoveStyle[2], txtStep,
+          btnMove[0],      btnMove[1],      btnSetPosition};
+}
+
 void K400Control::SetControlsEnabled(bool bEnabled) {
-  for (QRadioButton* option : optMoveStyle) option->setEnabled(bEnabled);
-  txtStep->setEnabled(bEnabled);
-  for (QPushButton* button : btnMove) button->setEnabled(bEnabled);
-  btnSetPosition->setEnabled(bEnabled);
+  for (QWidget* control : MotionControls()) control->setEnabled(bEnabled);
   if (optMoveStyle[2]->isChecked()) cmbOrg->setEnabled(bEnabled);
 }
