@@ -24,34 +24,21 @@
 #include <string_view>
 
 #include "control_table.h"
-#include "dialog_font.h"
 #include "k400control.h"
-#include "k400control_layout.h"
+#include "k400control_frame.h"
 #include "message_boxes.h"
-#include "twips.h"
 
 namespace {
 
 constexpr int kReadyFd = 3;
 constexpr qint64 kExposeBoundMs = 20000;
 
-constexpr int kOriginMethods = 12;
-
 // The main window's controls as its layout table makes them, on a window of its frame,
 // caption, font and size, with the entries of its list and the first chosen.
 std::unique_ptr<QWidget> SameControls() {
   auto window = std::make_unique<QWidget>();
-  window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  window->setWindowTitle(QString::fromLatin1(forms::kK400ControlCaption));
-  forms::SetDialogFont(window.get());
-  window->setFixedSize(forms::TwipsToPixels(forms::kK400ControlWidthTwips),
-                       forms::TwipsToPixels(forms::kK400ControlHeightTwips));
-  const QHash<QString, QWidget*> controls =
-      forms::BuildControls(window.get(), forms::K400ControlLayout());
-  auto* list = forms::ControlNamed<QComboBox>(controls, QStringLiteral("cmbOrg"));
-  for (int k = 1; k <= kOriginMethods; ++k) list->addItem(QStringLiteral("ORG %1").arg(k), k);
-  list->setCurrentIndex(0);
+  const QHash<QString, QWidget*> controls = forms::BuildK400ControlFrame(window.get());
+  forms::ControlNamed<QComboBox>(controls, QStringLiteral("cmbOrg"))->setCurrentIndex(0);
   return window;
 }
 

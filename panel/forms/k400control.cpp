@@ -15,18 +15,14 @@
 #include <stdexcept>
 
 #include "control_table.h"
-#include "dialog_font.h"
 #include "drop_down_list.h"
-#include "k400control_layout.h"
+#include "k400control_frame.h"
 #include "mouse_hold_watch.h"
 #include "number_check.h"
-#include "twips.h"
 
 namespace {
 
 using forms::ControlNamed;
-
-constexpr int kOriginMethods = 12;
 
 QString Member(const char* name, int index) {
   return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
@@ -35,19 +31,10 @@ QString Member(const char* name, int index) {
 }  // namespace
 
 K400Control::K400Control(QWidget* parent) : QWidget(parent) {
-  // A fixed dialog frame with only the close box, and no entry in the task bar: a tool
-  // window. Tool windows do not end the program when closed unless told to; this one is
-  // the program's main window.
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  const QHash<QString, QWidget*> controls = forms::BuildK400ControlFrame(this);
+  // A tool window does not end the program when closed unless told to; this one is the
+  // program's main window.
   setAttribute(Qt::WA_QuitOnClose, true);
-  setWindowTitle(QString::fromLatin1(forms::kK400ControlCaption));
-  // The captions are sized for the dialog font.
-  forms::SetDialogFont(this);
-  setFixedSize(forms::TwipsToPixels(forms::kK400ControlWidthTwips),
-               forms::TwipsToPixels(forms::kK400ControlHeightTwips));
-
-  const QHash<QString, QWidget*> controls = BuildControls(this, forms::K400ControlLayout());
   for (int i = 0; i < 6; ++i)
     optAxis[i] = ControlNamed<QPushButton>(controls, Member("optAxis", i));
   for (int i = 0; i < 2; ++i)
@@ -75,9 +62,7 @@ K400Control::K400Control(QWidget* parent) : QWidget(parent) {
   txtPosition = ControlNamed<QLineEdit>(controls, QStringLiteral("txtPosition"));
   txtStatus = ControlNamed<QLineEdit>(controls, QStringLiteral("txtStatus"));
   cmbOrg = ControlNamed<forms::DropDownList>(controls, QStringLiteral("cmbOrg"));
-
-  for (int k = 1; k <= kOriginMethods; ++k) cmbOrg->addItem(QStringLiteral("ORG %1").arg(k), k);
-  cmbOrg->setCurrentIndex(-1);  // nothing chosen until the start-up chooses the first
+  // Nothing is chosen in the origin list until the start-up chooses the first.
 
   optAxisGroup = new QButtonGroup(this);
   optAxisGroup->setExclusive(true);
