@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPalette>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -497,16 +499,6 @@ TEST_F(MotionRig, TheSessionsEndDuringAStepMoveStopsItAndClosesAfterTheWait) {
   EXPECT_EQ(std::count(stop, lines.end(), "MotionAll?"), 0);
 }
 
-TEST_F(MotionRig, TheSessionsEndWhileIdleStopsAndCloses) {
-  Start();
-  window_.EndSession();
-  EXPECT_FALSE(window_.isVisible());
-  EXPECT_EQ(grb_usb::bDriverOpen, 0);
-  const std::vector<std::string> expected = Join({"*IDN?", "Stop 0"}, RefreshLines());
-  ASSERT_TRUE(controller_->WaitForLines(expected.size()));
-  EXPECT_EQ(controller_->Lines(), expected);
-}
-
 // --- The end of the wait ----------------------------------------------------------------
 
 struct EndCase {
@@ -634,9 +626,17 @@ TEST_F(MotionRig, TheWindowStaysDuringTheWaitAndTheCloseButtonIsDisabled) {
   EXPECT_EQ(grb_usb::bDriverOpen, 0);
 }
 
-TEST_F(MotionRig, CloseWhileIdleStopsRefreshesAndThenClosesTheConnection) {
+// The window going while nothing moves, by its Close button or as the session ends.
+struct IdleEndCase {
+  const char* name;
+  std::function<void(MotionRig&)> end;
+};
+
+class IdleEnd : public MotionRig, public testing::WithParamInterface<IdleEndCase> {};
+
+TEST_P(IdleEnd, StopsRefreshesAndThenClosesTheConnection) {
   Start();
-  Click(Find("btnClose"));
+  GetParam().end(*this);
 
   EXPECT_FALSE(window_.isVisible());
   EXPECT_EQ(grb_usb::bDriverOpen, 0);
@@ -645,6 +645,13 @@ TEST_F(MotionRig, CloseWhileIdleStopsRefreshesAndThenClosesTheConnection) {
   EXPECT_EQ(controller_->Lines(), expected);
   EXPECT_TRUE(answerer_.Boxes().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, IdleEnd,
+    testing::Values(IdleEndCase{"CloseButton",
+                                [](MotionRig& rig) { rig.Click(rig.Find("btnClose")); }},
+                    IdleEndCase{"SessionEnd", [](MotionRig& rig) { rig.window_.EndSession(); }}),
+    test_support::CaseName());
 
 // --- What runs inside the wait ----------------------------------------------------------
 
