@@ -1,6 +1,7 @@
 // K400Control: the axis selection and the status and position display. What a refresh
 // sends and what its replies mean is decided in the link; the window runs the exchanges
-// through its line procedures and writes what it is given.
+// through its line procedures on the line's bytes (LineSender, LineReceiver) and writes
+// what it is given.
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QString>

@@ -246,8 +246,6 @@ TEST_F(Display, KeptTextMayComeFromAnotherAxis) {
   EXPECT_EQ(probe_.iAxis(), 2);
 }
 
-// The timer's tick is a refresh: while it runs, the selected axis is queried again and
-// again, and the boxes follow the controller.
 // A status text wider than the box shows its start, where the messages differ: drawn, the
 // two software limits share their first characters and nothing else.
 TEST_F(Display, AStatusWiderThanTheBoxShowsItsStart) {
@@ -271,6 +269,8 @@ TEST_F(Display, AStatusWiderThanTheBoxShowsItsStart) {
   EXPECT_NE(drawn[0], drawn[1]) << "the direction of the limit is not to be seen";
 }
 
+// The timer's tick is a refresh: while it runs, the selected axis is queried again and
+// again, and the boxes follow the controller.
 TEST_F(Display, TimerTickRefreshes) {
   Start({ForLine("Axis1:SB3?", {ReplyLine("1")}),
          ForLine("Axis1:SB1?", {ReplyLine("64"), ReplyLine("64"), ReplyLine("0")}),
