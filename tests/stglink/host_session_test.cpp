@@ -70,15 +70,15 @@ bool WaitUntil(Condition condition) {
   return true;
 }
 
-// The bytes waiting in the device's read pipe, seen through a descriptor of the test's own,
-// which begins no session and takes nothing.
-class ReadPipeWatch {
+// The bytes waiting in one of the device's pipes, seen through a descriptor of the test's
+// own, which begins no session and takes nothing.
+class PipeWatch {
  public:
-  explicit ReadPipeWatch(const std::string& devicePath)
-      : fd_(open((devicePath + "/PIPE01").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)) {}
-  ReadPipeWatch(const ReadPipeWatch&) = delete;
-  ReadPipeWatch& operator=(const ReadPipeWatch&) = delete;
-  ~ReadPipeWatch() {
+  PipeWatch(const std::string& devicePath, const char* pipe)
+      : fd_(open((devicePath + "/" + pipe).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)) {}
+  PipeWatch(const PipeWatch&) = delete;
+  PipeWatch& operator=(const PipeWatch&) = delete;
+  ~PipeWatch() {
     if (fd_ >= 0) close(fd_);
   }
   bool Holds() const {
@@ -137,7 +137,8 @@ class HostSessionTest : public testing::Test {
     args.insert(args.end(), {"--log", root_.File("sim.log")});
     sim_ = std::make_unique<test_support::SimProcess>(K450SIM_PATH, args);
     ASSERT_TRUE(sim_->Ready());
-    watch_ = std::make_unique<ReadPipeWatch>(sim_->DevicePath());
+    watch_ = std::make_unique<PipeWatch>(sim_->DevicePath(), "PIPE01");
+    commands_ = std::make_unique<PipeWatch>(sim_->DevicePath(), "PIPE00");
   }
   void TearDown() override { USBDrv_Close(); }
   bool Logged(const std::string& text) const {
@@ -155,7 +156,8 @@ class HostSessionTest : public testing::Test {
 
   test_support::PrivateRoot root_;
   std::unique_ptr<test_support::SimProcess> sim_;
-  std::unique_ptr<ReadPipeWatch> watch_;
+  std::unique_ptr<PipeWatch> watch_;     // the replies waiting for the host
+  std::unique_ptr<PipeWatch> commands_;  // what the host wrote and the controller has not taken
 };
 
 // When the next host asks, relative to the late reply of the host before.
@@ -222,6 +224,12 @@ TEST_P(KilledHost, LeavesNothingForTheNextHost) {
   const KilledHostCase& tested = GetParam();
   Start(tested.simArgs);
   OtherHost other([&tested] { return BeginSession() && WriteThroughLink(tested.written); });
+  if (other.Ready()) {
+    // Taken by the controller, part line or whole: what is still in the pipe the next host's
+    // beginning would empty away, and the controller would hold nothing of it.
+    EXPECT_TRUE(WaitUntil([this] { return !commands_->Holds(); }))
+        << "the controller did not take the bytes";
+  }
   if (other.Ready() && tested.written.ends_with('\r')) {
     EXPECT_TRUE(WaitUntil([this, &tested] { return Received(tested.written); }))
         << "the controller did not take the line";
