@@ -14,7 +14,6 @@
 
 #include "clock.h"
 #include "faults.h"
-#include "flood.h"
 #include "line_server.h"
 #include "outbox.h"
 #include "session_log.h"

@@ -1,6 +1,5 @@
 #include "faults.h"
 
-#include <charconv>
 #include <limits>
 
 #include "decimal.h"

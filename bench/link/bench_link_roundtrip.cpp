@@ -3,7 +3,6 @@
 // in between, the floor that the link is held to.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "case_name.h"
 #include "fake_clock.h"
 #include "file_text.h"
+#include "flood.h"
 #include "sim_process.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "case_name.h"
 #include "fault_injector.h"
+#include "flood.h"
 #include "options.h"
 
 namespace {
