@@ -34,6 +34,7 @@ LineKinds KindsOf(std::string_view text) {
   }
   return kinds;
 }
+
 namespace {
 
 std::string Milliseconds(std::chrono::milliseconds span) {

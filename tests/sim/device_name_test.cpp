@@ -34,6 +34,6 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Backslash", "a\\b", false}, NameCase{"Blank", "a b", false},
                     NameCase{"Tab", "a\tb", false}, NameCase{"Delete", "a\x7f", false},
                     NameCase{"NotAscii", "K\xc3\xa9", false}),
-    [](const testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
+    test_support::CaseName());
 
 }  // namespace

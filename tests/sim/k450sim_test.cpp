@@ -93,7 +93,7 @@ TEST_F(K450SimTest, KeepsTheLogWithinItsLimit) {
   EXPECT_NE(text.find(" ! log: continued from " + log + ".1; the log turns over at 400 bytes\n"),
             std::string::npos)
       << text;
-  EXPECT_EQ(text.substr(text.size() - 4), "> 0\n");
+  EXPECT_TRUE(text.ends_with("> 0\n")) << text;
 }
 
 class K450SimStartsIn : public K450SimTest, public testing::WithParamInterface<StartStateCase> {};

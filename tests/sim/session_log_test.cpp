@@ -101,7 +101,7 @@ TEST_F(SessionLogTest, TurnsOverAtItsBoundKeepingTheNewestLines) {
   entries.insert(entries.end(), newer.begin() + 1, newer.end());
   int i = kEntries - static_cast<int>(entries.size());
   for (const std::string& line : entries) EXPECT_EQ(Unstamped(line), "< " + NumberedLine(i++));
-  // Both files are well filled: together they hold nearly twice the bound.
+  // Both files are well filled: together they hold more than the bound.
   EXPECT_GT(fs::file_size(path_) + fs::file_size(older_), kLimit);
 }
 
