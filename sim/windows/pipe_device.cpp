@@ -69,6 +69,7 @@ bool Serve(PipeDevice& device, HANDLE stop, const Exchange& exchange, std::strin
     const HostAnswer answer = exchange(received, otherHost);
     // A reply that finds no host, or no room in time, is lost, as on the wire; so is one for
     // a host that has closed its pipes: it is not for the host that may have come since.
+    if (answer.replies.empty() && !answer.readTimedOut) continue;
     const bool hostStays = device.commands->StillConnected(host);
     if (!answer.replies.empty() && hostStays) device.replies->Send(answer.replies, kReplyBoundMs);
     if (answer.readTimedOut && hostStays && !device.replies->EndLastHost(error)) return false;

@@ -141,14 +141,20 @@ bool PipeServer::CompleteAt(std::size_t index, std::string& received, std::uint6
   return true;
 }
 
-bool PipeServer::Send(std::string_view bytes, DWORD boundMs) {
-  Instance* target = nullptr;
-  for (const auto& instance : instances_) {
-    if (instance->connected && (target == nullptr || instance->connection > target->connection)) {
-      target = instance.get();
+std::vector<std::unique_ptr<PipeServer::Instance>>::iterator PipeServer::LastHost() {
+  auto last = instances_.end();
+  for (auto it = instances_.begin(); it != instances_.end(); ++it) {
+    if ((*it)->connected && (last == instances_.end() || (*it)->connection > (*last)->connection)) {
+      last = it;
     }
   }
-  if (target == nullptr) return false;
+  return last;
+}
+
+bool PipeServer::Send(std::string_view bytes, DWORD boundMs) {
+  const auto last = LastHost();
+  if (last == instances_.end()) return false;
+  Instance* const target = last->get();
   OVERLAPPED writing{};
   writing.hEvent = target->writeEvent;  // WriteFile clears it as the write begins
   const auto size = static_cast<DWORD>(bytes.size());
@@ -162,12 +168,7 @@ bool PipeServer::Send(std::string_view bytes, DWORD boundMs) {
 }
 
 bool PipeServer::EndLastHost(std::string& error) {
-  auto last = instances_.end();
-  for (auto it = instances_.begin(); it != instances_.end(); ++it) {
-    if ((*it)->connected && (last == instances_.end() || (*it)->connection > (*last)->connection)) {
-      last = it;
-    }
-  }
+  const auto last = LastHost();
   if (last == instances_.end()) return true;
   instances_.erase(last);  // cancels its read, disconnects the host and closes the instance
   return Listen(false, error);

@@ -65,6 +65,8 @@ class PipeServer {
 
   explicit PipeServer(std::string path);
   bool Listen(bool first, std::string& error);
+  // The instance of the host that connected last; the end when no host is connected.
+  std::vector<std::unique_ptr<Instance>>::iterator LastHost();
   void StartRead(Instance& instance);
   // False when the instance is done with (its host went, or it could not connect).
   bool Complete(Instance& instance, std::string& received);
