@@ -7,7 +7,6 @@
 // (bench_wine_roundtrip.exe --peer NAME is the bare pipes' other end.)
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +14,12 @@
 #include <vector>
 
 #include "k450sim_process.h"
+#include "median.h"
 #include "stglink_library.h"
 
 namespace {
+
+using bench_wine::Median;
 
 constexpr char kQuery[] = "*IDN?\r";
 constexpr char kReply[] = "VELTRA,K450,SIM,1.0\r";
@@ -138,12 +140,6 @@ double TimeRoundTrips(Link& link, int iterations) {
   QueryPerformanceCounter(&end);
   return static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 /
          static_cast<double>(frequency.QuadPart) / iterations;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 int Fail(const char* what) {

@@ -7,15 +7,17 @@
 // (the panel, its DLLs, k450sim.exe and plain_window.exe in this program's folder)
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "k450sim_process.h"
+#include "median.h"
 
 namespace {
+
+using bench_wine::Median;
 
 struct Program {
   const char* file;
@@ -24,12 +26,6 @@ struct Program {
 constexpr Program kPanel{"STGPANEL.EXE", "K450Controller sample program"};
 constexpr Program kPlain{"plain_window.exe", "plain Qt window"};
 constexpr DWORD kBoundMs = 30000;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 int Fail(const std::string& what) {
   std::fprintf(stderr, "bench_wine_panel_startup: %s\n", what.c_str());
@@ -112,6 +108,7 @@ int main(int argc, char** argv) {
   std::vector<double> plainTimes;
   for (int r = 0; r < repetitions; ++r) {
     panelTimes.push_back(StartOnce(kPanel, error));
+    if (!error.empty()) return Fail(error);
     plainTimes.push_back(StartOnce(kPlain, error));
     if (!error.empty()) return Fail(error);
   }
