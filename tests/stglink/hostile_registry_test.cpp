@@ -196,7 +196,7 @@ struct OddSessionCase {
 class OddSessionTest : public HostileRegistryTest,
                        public testing::WithParamInterface<OddSessionCase> {};
 
-// Without a session record no host session can begin, so no pipe opens, and at once.
+// Without a session record no host session can begin, so no pipe opens, and no call waits.
 TEST_P(OddSessionTest, OpensNoPipe) {
   ScriptedController device(kDrivenByTest, "A");
   const std::string session = device.FileInDevice("session");
