@@ -37,6 +37,8 @@ load_places "$build/bin"
 # On a failure the logs of both programs are kept, and named.
 finish() {
   local status=$?
+  # First the programs end, so that what they write as they end is in their logs.
+  end_programs
   if ((status != 0)); then
     local kept
     kept=$(mktemp -d "${TMPDIR:-/tmp}/soak-logs.XXXXXX")

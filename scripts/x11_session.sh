@@ -7,13 +7,24 @@
 begin_session() {
   work=$(mktemp -d)
   chmod 700 "$work"
-  panel_pid='' sim_pid='' other_pid='' XVFB_PID=''
+  panel_pid='' sim_pid='' other_pid='' XVFB_PID='' RUN_DISPLAY=''
   trap end_session EXIT
 }
 end_session() {
-  [[ -z "$XVFB_PID" ]] || xdotool mouseup 1 2>/dev/null || true
-  stop "$panel_pid" "$sim_pid" "$other_pid" "$XVFB_PID"
+  end_programs
   rm -rf "$work"
+}
+
+# end_programs: lets go of a mouse button a failed run left held, on the run's own display
+# only, and ends what the run started.
+end_programs() {
+  release_mouse
+  stop "$panel_pid" "$sim_pid" "$other_pid" "$XVFB_PID"
+}
+
+# release_mouse: the mouse button up on the run's own display, once it has one.
+release_mouse() {
+  [[ -z "${RUN_DISPLAY:-}" ]] || DISPLAY=$RUN_DISPLAY xdotool mouseup 1 2>/dev/null || true
 }
 
 # fail MESSAGE: ends the test with a message.
@@ -23,7 +34,7 @@ fail() {
 }
 
 # start_xvfb DIR: starts Xvfb on a display number it picks itself (no race with other
-# tests), sets DISPLAY and XVFB_PID. The server does not reset when its last client goes:
+# tests), sets DISPLAY (and RUN_DISPLAY, the run's own) and XVFB_PID. The server does not reset when its last client goes:
 # a program started right after another one ended would otherwise find no display while
 # the reset runs.
 start_xvfb() {
@@ -37,6 +48,7 @@ start_xvfb() {
     sleep 0.1
   done
   export DISPLAY=":$(head -n 1 "$dir/display")"
+  RUN_DISPLAY=$DISPLAY
 }
 
 # wait_for_lines FILE COUNT SECONDS [PID]: waits until FILE holds COUNT whole lines (while

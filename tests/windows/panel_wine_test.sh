@@ -42,9 +42,9 @@ cp "$sim_exe" "$work/run/k450sim.exe"
 ((${#extra[@]} == 0)) || cp "${extra[@]}" "$work/run/"
 export WINEPREFIX="$work/prefix" TMPDIR="$work/tmp" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-panel_pid='' sim_pid='' XVFB_PID='' passed=no
+panel_pid='' sim_pid='' XVFB_PID='' RUN_DISPLAY='' passed=no
 finish() {
-  xdotool mouseup 1 2>/dev/null || true
+  release_mouse
   timeout 30 "$server" -k 2>/dev/null || true
   stop "$panel_pid" "$sim_pid" "$XVFB_PID"
   if [[ $passed == yes ]]; then
