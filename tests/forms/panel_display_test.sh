@@ -35,7 +35,10 @@ same_pixels() {
     convert "$b" -crop "$3" +repage "$work/part-b.png"
     a=$work/part-a.png b=$work/part-b.png
   fi
-  compare -metric AE "$a" "$b" null: 2>/dev/null
+  local status=0
+  compare -metric AE "$a" "$b" null: 2>/dev/null || status=$?
+  ((status < 2)) || fail "the crops $a and $b could not be compared"
+  return "$status"
 }
 
 # answered LINE: true when k450sim's log has a reply right after receiving LINE.

@@ -129,7 +129,6 @@ case_stale_start() {
     sleep 0.1
   done
   ((tries > 0)) || fail "the late reply did not come: $(after "$from")"
-  from=$(mark)
   start_panel "$panel"
   click "${axis_x[@]}"
   await_text "${status_box[@]}" "Stop" 10
