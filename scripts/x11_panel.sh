@@ -74,6 +74,17 @@ step_move() {
   click "${move_cw[@]}"
 }
 
+# await_gone WINDOW SECONDS: true once the window WINDOW is no longer shown; false when it
+# still is after SECONDS.
+await_gone() {
+  local tries
+  for ((tries = $2 * 10; tries > 0; tries--)); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # box_text X Y: the text of the box there, as the operator copies it; empty when nothing
 # came to the clipboard within 5 s.
 box_text() {

@@ -163,12 +163,7 @@ answer_box() {
   icon=$(box_icon "$box")
   [[ "$icon" == "$3" ]] || fail "the box \"$1\" with \"$2\" shows the icon \"$icon\", not \"$3\""
   xdotool key --clearmodifiers Return
-  local tries
-  for ((tries = 100; tries > 0; tries--)); do
-    xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || return 0
-    sleep 0.1
-  done
-  fail "the box \"$1\" stayed after OK"
+  await_gone "$box" 10 || fail "the box \"$1\" stayed after OK"
 }
 no_main_window() {
   if xwininfo -name "$title" >/dev/null 2>&1; then fail "the main window was shown"; fi
@@ -362,11 +357,7 @@ case $case_name in
     probe "Position setting" "client 194x81; close-box caption"
     read -r dialog_x dialog_y < <(client_offset "$dialog" 194 81)
     xdotool mousemove --window "$dialog" $((cancel_button[0] + dialog_x)) $((cancel_button[1] + dialog_y)) click 1
-    for ((tries = 100; tries > 0; tries--)); do
-      xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break
-      sleep 0.1
-    done
-    ((tries > 0)) || fail "Cancel did not close the dialog"
+    await_gone "$dialog" 10 || fail "Cancel did not close the dialog"
     close_by_box
     ;;
   startup-bench)
