@@ -1,15 +1,21 @@
 // STGPANEL: the operator panel of the K450 stage controller.
 #include <QApplication>
 
+#include "alt_key_filter.h"
 #include "k400control.h"
 #include "message_boxes.h"
 #include "program.h"
 #include "session_end_watch.h"
+#include "window_owner.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The link's failures show in the program's boxes, whichever window is open.
   forms::InstallLinkReports();
+  // Alt with a key is the system's, and changes no field.
+  const forms::AltKeyFilter altKeys;
+  // The owner of the program's windows, never shown: it keeps them off the task bar.
+  const forms::WindowOwner owner;
   K400Control window;
   // A start-up that fails has told the operator why; the window is never shown then.
   if (!window.Startup()) return forms::kStartupFailedExitStatus;

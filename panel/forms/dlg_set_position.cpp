@@ -10,11 +10,11 @@
 #include "message_boxes.h"
 #include "number_check.h"
 #include "twips.h"
+#include "window_owner.h"
 
-dlgSetPosition::dlgSetPosition()
-    // A fixed dialog frame with only the close box, and no entry in the task bar.
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+dlgSetPosition::dlgSetPosition() {
+  // A fixed dialog frame with only the close box; owned, so it has no entry in the task bar.
+  forms::SetOwnedDialogFrame(this);
   // Closing it never ends the program; the main window does that.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QString::fromLatin1(forms::kDlgSetPositionCaption));

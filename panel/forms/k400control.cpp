@@ -32,9 +32,6 @@ QString Member(const char* name, int index) {
 
 K400Control::K400Control(QWidget* parent) : QWidget(parent) {
   const QHash<QString, QWidget*> controls = forms::BuildK400ControlFrame(this);
-  // A tool window does not end the program when closed unless told to; this one is the
-  // program's main window.
-  setAttribute(Qt::WA_QuitOnClose, true);
   for (int i = 0; i < 6; ++i)
     optAxis[i] = ControlNamed<QPushButton>(controls, Member("optAxis", i));
   for (int i = 0; i < 2; ++i)
@@ -73,7 +70,7 @@ K400Control::K400Control(QWidget* parent) : QWidget(parent) {
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  jogHold = new forms::MouseHoldWatch(this);
+  moveHold = new forms::MouseHoldWatch(this);
 
   ConnectHandlers();
 
@@ -88,7 +85,8 @@ void K400Control::ConnectHandlers() {
   connect(optAxisGroup, &QButtonGroup::idClicked, this, [this](int id) { optAxis_Click(id); });
   connect(optMoveStyleGroup, &QButtonGroup::idClicked, this,
           [this](int id) { optMoveStyle_Click(id); });
-  // The move buttons act on the mouse alone, any mouse button; see eventFilter.
+  // The move buttons act on the mouse alone, any mouse button, and draw their holds
+  // themselves; see eventFilter.
   for (QPushButton* button : btnMove) button->installEventFilter(this);
   // The Tab key enters a group of option buttons at its selected member; see eventFilter.
   for (QAbstractButton* option : optAxisGroup->buttons()) option->installEventFilter(this);

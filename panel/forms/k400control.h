@@ -96,10 +96,16 @@ class K400Control : public QWidget {
   void SetControlsEnabled(bool bEnabled);
   void WaitMotionEnd();
   bool DriveFieldsPass(int iRows);
-  // A jog whose button has lost the mouse ends as its release would end it.
-  void JogHoldLost();
-  // The mouse events of move button `index`, routed to its press and release handlers.
-  // True when the event is taken from the button.
+  // A press of move button `index` holds it: drawn down, whichever mouse button pressed it,
+  // and watched until the press comes up (EndMoveHold) or the button loses the mouse or
+  // the keyboard focus first (MoveHoldLost).
+  void BeginMoveHold(int index);
+  void EndMoveHold();
+  // A lost hold is drawn up; a jog that it held ends as its release would end it.
+  void MoveHoldLost();
+  // The mouse and key events of move button `index`: the mouse's routed to its press and
+  // release handlers, the keyboard's taken while a press holds the button. True when the
+  // event is taken from the button.
   bool MoveButtonEvent(int index, const QEvent* event);
   // The keyboard focus while the motion controls are locked: a locked control gives it up
   // (without passing it on), and it comes back to the move button once they unlock.
@@ -144,9 +150,13 @@ class K400Control : public QWidget {
   bool bStopRequest = false;  // STOP was pressed since the last press of a move button
   std::int16_t iAxis = 1;     // the selected axis, 1 to 6 for X, Y, Z, U, V, W
 
-  // A jog's hold on its move button, watched until the button comes up; once the watch
-  // has ended a jog in the button's stead, the release of that press is not handled again.
-  forms::MouseHoldWatch* jogHold = nullptr;
+  // The press that holds a move button (its index, or -1), watched until it comes up.
+  forms::MouseHoldWatch* moveHold = nullptr;
+  int iHeldMove = -1;
+  // The press that holds a move button started a jog that still runs.
+  bool bJogHeld = false;
+  // Once a lost hold has ended a jog in the button's stead, the release of that press is
+  // not handled again.
   bool bJogReleaseStoodIn = false;
   // A press refused for a bad field; its message box has taken the press's release.
   bool bPressRefused = false;

@@ -6,6 +6,7 @@
 #include "dialog_font.h"
 #include "k400control_layout.h"
 #include "twips.h"
+#include "window_owner.h"
 
 namespace forms {
 namespace {
@@ -15,9 +16,8 @@ constexpr int kOriginMethods = 12;
 }  // namespace
 
 QHash<QString, QWidget*> BuildK400ControlFrame(QWidget* window) {
-  // A tool window: a fixed dialog frame with only the close box, and no task-bar entry.
-  window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  // A fixed dialog frame with only the close box; owned, so it has no task-bar entry.
+  SetOwnedDialogFrame(window);
   window->setWindowTitle(QString::fromLatin1(kK400ControlCaption));
   // The captions are sized for the dialog font.
   SetDialogFont(window);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +66,21 @@ constexpr FieldRule kFieldRules[] = {
 constexpr int kPressRows = 3;    // the speed fields
 constexpr int kReleaseRows = 4;  // and the movement amount
 
+// The keys with which the operator moves the focus from a button.
+bool MovesFocus(int key) {
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The text of a box as a line carries it: unchanged, in the system's code page.
 std::string LineText(const QLineEdit* box) { return forms::LocalBytes(box->text()); }
 
@@ -95,7 +111,10 @@ bool K400Control::DriveFieldsPass(int iRows) {
 
 bool K400Control::MoveButtonEvent(int index, const QEvent* event) {
   // Every mouse button acts alike; the press and the release come from the platform's
-  // mouse events alone (the button's own click, from the keyboard too, does nothing).
+  // mouse events alone (the button's own click, from the keyboard too, does nothing). The
+  // button is drawn down from a press to its release, whichever mouse button it was and
+  // wherever the pointer goes meanwhile, so the window draws it itself: the button's own
+  // drawing follows the left mouse button alone and the pointer.
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // the second press of a double click
@@ -103,18 +122,51 @@ bool K400Control::MoveButtonEvent(int index, const QEvent* event) {
       bPressRefused = false;
       btnMove_MouseDown(index);
       // The message of a refused press has taken the mouse, and with it the release of
-      // this press: the button does not get the press, so it is not drawn held down.
-      return bPressRefused;
+      // this press: the button is not drawn held down.
+      if (!bPressRefused) BeginMoveHold(index);
+      return true;
     case QEvent::MouseButtonRelease:
+      EndMoveHold();
       if (bJogReleaseStoodIn) {
         bJogReleaseStoodIn = false;  // the jog of this press has ended already
-        return false;
+        return true;
       }
       btnMove_MouseUp(index);
-      return false;
+      return true;
+    case QEvent::MouseMove:
+      return iHeldMove == index;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      // A key on a held button would press it, or draw it up while the mouse still holds
+      // it, so only the keys that move the focus reach it: they end the hold, and with it
+      // a jog, as the focus leaves (MoveHoldLost).
+      return iHeldMove == index && !MovesFocus(static_cast<const QKeyEvent*>(event)->key());
     default:
       return false;
   }
+}
+
+void K400Control::BeginMoveHold(int index) {
+  iHeldMove = index;
+  btnMove[index]->setDown(true);
+  moveHold->Watch(btnMove[index], [this] { MoveHoldLost(); });
+}
+
+void K400Control::EndMoveHold() {
+  moveHold->End();
+  if (iHeldMove >= 0) btnMove[iHeldMove]->setDown(false);
+  iHeldMove = -1;
+}
+
+void K400Control::MoveHoldLost() {
+  EndMoveHold();
+  // In the step and origin styles the press started nothing; its release, should it still
+  // come, is handled as ever.
+  if (!bJogHeld) return;
+  // As the release in the continuous style, where every jog starts: STOP. The release of
+  // the press, should it still come, has nothing left to do.
+  bJogReleaseStoodIn = true;
+  btnStop_Click();
 }
 
 void K400Control::btnMove_MouseDown(int index) {
@@ -128,15 +180,15 @@ void K400Control::btnMove_MouseDown(int index) {
   SendCommand(forms::LocalText(axis_commands::JogCommand(iAxis, drive, index)));
   Timer1->setInterval(kJogTickMs);
   Timer1->start();
-  // The jog runs until the button comes up; should the button lose the mouse first, the
-  // jog ends there all the same.
-  jogHold->Watch(btnMove[index], [this] { JogHoldLost(); });
+  // The jog runs until the button comes up; should the button lose the mouse or the focus
+  // first, the jog ends there all the same (MoveHoldLost).
+  bJogHeld = true;
 }
 
 void K400Control::btnMove_MouseUp(int index) {
   // The release of a press that started a jog ends that jog, whatever style the keyboard
   // may have chosen during the hold: a jog never runs on after its button has come up.
-  if (jogHold->Watching() || optMoveStyle[0]->isChecked()) {
+  if (bJogHeld || optMoveStyle[0]->isChecked()) {
     btnStop_Click();
     return;
   }
@@ -168,7 +220,9 @@ void K400Control::btnMove_MouseUp(int index) {
 }
 
 void K400Control::btnStop_Click() {
-  jogHold->End();  // no jog runs after this
+  // No jog runs after this, and no hold is drawn.
+  EndMoveHold();
+  bJogHeld = false;
   SendCommand(QString::fromLatin1(axis_commands::kStopCommand));
   bStopRequest = true;
   bBusy = false;
@@ -189,13 +243,6 @@ void K400Control::EndSession() {
   // STOP has ended the wait of a move; its release handler closes the window once the
   // wait has returned to it.
   if (!bMoving) close();
-}
-
-void K400Control::JogHoldLost() {
-  // As the release in the continuous style, where every jog starts: STOP. The release of
-  // the press, should it still come, has nothing left to do.
-  bJogReleaseStoodIn = true;
-  btnStop_Click();
 }
 
 void K400Control::WaitMotionEnd() {

@@ -1,6 +1,7 @@
 // K400Control: the start-up in the load event, and the unload.
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLatin1String>
 #include <QString>
 
@@ -43,4 +44,7 @@ void K400Control::closeEvent(QCloseEvent* event) {
   }
   grb_usb::CloseDriver();
   event->accept();
+  // The program ends with its main window. An owned window is not one that the toolkit
+  // ends the program with by itself.
+  QCoreApplication::quit();
 }

@@ -46,6 +46,8 @@ bool MouseHoldWatch::Loses(QObject* watched, QEvent* event) const {
       return watched == window;
     case QEvent::Hide:
       return watched == held || watched == window;
+    case QEvent::FocusOut:  // a key, or anything else, took the keyboard focus elsewhere
+      return watched == held;
     case QEvent::EnabledChange:  // also when a parent is disabled
       return watched == held && !held->isEnabled();
     case QEvent::Show:  // a popup takes the mouse and the keyboard while it is open

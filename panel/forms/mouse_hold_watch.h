@@ -1,8 +1,8 @@
 // Watches a mouse button that is held down on a widget and tells, once, when the widget
 // has lost the mouse before the button came up: its window was deactivated or blocked by
 // a modal window, the application is no longer active, the widget was disabled or hidden,
-// or the mouse went to another window (a popup opened, or mouse events reach a widget
-// outside the held one and its parents).
+// lost the keyboard focus (a key moved it elsewhere), or the mouse went to another window
+// (a popup opened, or mouse events reach a widget outside the held one and its parents).
 #ifndef PANEL_FORMS_MOUSE_HOLD_WATCH_H
 #define PANEL_FORMS_MOUSE_HOLD_WATCH_H
 

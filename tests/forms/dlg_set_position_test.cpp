@@ -17,6 +17,7 @@
 #include "case_name.h"
 #include "modal_dialog_driver.h"
 #include "qt_printers.h"
+#include "window_owner.h"
 #include "window_rig.h"
 
 namespace {
@@ -52,17 +53,21 @@ class DlgSetPositionTest : public forms_test::WindowRig {
 
 using DlgSetPositionDefinition = DlgSetPositionTest;
 
-TEST_F(DlgSetPositionDefinition, IsAnOwnerlessFixedToolWindowWithCaptionAndClientSize) {
+TEST_F(DlgSetPositionDefinition, IsAFixedOwnedDialogWindowWithCaptionAndClientSize) {
   const auto dialog = NewDialog();
   EXPECT_TRUE(dialog->isWindow());
-  EXPECT_EQ(dialog->parentWidget(), nullptr) << "shown without an owner";
+  EXPECT_EQ(dialog->parentWidget(), nullptr) << "no main window holds it";
   EXPECT_EQ(dialog->windowTitle(), "Position setting");
   EXPECT_EQ(dialog->size(), QSize(194, 81));
   EXPECT_EQ(dialog->minimumSize(), QSize(194, 81));
   EXPECT_EQ(dialog->maximumSize(), QSize(194, 81));
   EXPECT_FALSE(dialog->isSizeGripEnabled());
   const Qt::WindowFlags flags = dialog->windowFlags();
-  EXPECT_EQ(dialog->windowType(), Qt::Tool) << "no entry in the task bar";
+  EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+  dialog->show();
+  ASSERT_NE(dialog->windowHandle(), nullptr);
+  EXPECT_EQ(dialog->windowHandle()->transientParent(), forms::WindowOwner::Current())
+      << "owned by the program's hidden window: no entry in the task bar";
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));

@@ -106,6 +106,51 @@ TEST_P(MoveKeys, AKeyOnAMoveButtonSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, MoveKeys, testing::ValuesIn(kKeys), test_support::CaseName());
 
+// --- The hold as the button shows it ----------------------------------------------------
+
+struct HoldCase {
+  const char* name;
+  int style;
+  Qt::MouseButton button;
+};
+
+const HoldCase kHolds[] = {
+    {"ContinuousLeft", 0, Qt::LeftButton},     {"ContinuousRight", 0, Qt::RightButton},
+    {"ContinuousMiddle", 0, Qt::MiddleButton}, {"StepRight", 1, Qt::RightButton},
+    {"OriginMiddle", 2, Qt::MiddleButton},
+};
+
+class HeldButton : public MotionRig, public testing::WithParamInterface<HoldCase> {};
+
+// Drawn down from the press to its release, whichever mouse button, wherever the pointer
+// goes meanwhile and whatever key that leaves the focus alone is typed on it; the jog runs
+// on until the release.
+TEST_P(HeldButton, IsDrawnDownUntilTheReleaseAndNoKeyOnItDrawsItUp) {
+  const HoldCase& c = GetParam();
+  Start({ForLine("MotionAll?", {ReplyLine("0")})});
+  ChooseStyle(c.style);
+  Press(Move(0), c.button);
+  EXPECT_TRUE(Move(0)->isDown());
+  NewLines();
+
+  QTest::mouseMove(window_.windowHandle(), QPoint(5, 5));  // off the button
+  EXPECT_TRUE(Move(0)->isDown()) << "the pointer left the button";
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QTest::keyClick(window_.windowHandle(), key);
+    EXPECT_TRUE(Move(0)->isDown()) << "key " << key;
+    EXPECT_EQ(QApplication::focusWidget(), Move(0)) << "key " << key;
+  }
+  EXPECT_EQ(NewLines(), kNothing) << "no key ended the jog or started a move";
+
+  Release(Move(0), c.button);
+  EXPECT_FALSE(Move(0)->isDown());
+  if (c.style == 0) {
+    EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldButton, testing::ValuesIn(kHolds), test_support::CaseName());
+
 // --- A style chosen from the keyboard while a jog is held ------------------------------
 
 struct HeldStyleCase {
@@ -118,9 +163,9 @@ const HeldStyleCase kHeldStyles[] = {{"Step", 1, 1}, {"Origin", 2, 2}};
 
 class StyleDuringHold : public MotionRig, public testing::WithParamInterface<HeldStyleCase> {};
 
-// The release of the press that started the jog ends it with STOP and starts nothing else,
-// whichever style is selected by then.
-TEST_P(StyleDuringHold, TheReleaseStillStopsTheJogAndStartsNoMove) {
+// The focus leaving the held button ends the jog with STOP there; the release of the press
+// that started the jog starts nothing then, whichever style is selected by then.
+TEST_P(StyleDuringHold, TheFocusLeavingStopsTheJogAndTheReleaseStartsNoMove) {
   const HeldStyleCase& c = GetParam();
   Start({ForLine("MotionAll?", {ReplyLine("0")})});
   ChooseStyle(0);
@@ -129,13 +174,15 @@ TEST_P(StyleDuringHold, TheReleaseStillStopsTheJogAndStartsNoMove) {
 
   // The operator tabs into the style group, and the arrow keys choose another style.
   Style(0)->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
+  EXPECT_FALSE(Move(0)->isDown());
   for (int i = 0; i < c.downs; ++i) QTest::keyClick(window_.windowHandle(), Qt::Key_Down);
   ASSERT_TRUE(Style(c.style)->isChecked());
   ASSERT_EQ(NewLines(), kNothing);
   const std::vector<bool> enabled = LockableEnabled();
 
   Release(Move(0));
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
+  EXPECT_EQ(NewLines(), kNothing);
   EXPECT_FALSE(Timer()->isActive());
   EXPECT_FALSE(probe_.bBusy());
   EXPECT_TRUE(Find("btnClose")->isEnabled());
@@ -157,6 +204,7 @@ struct LossCase {
 
 class LostHold : public MotionRig, public testing::WithParamInterface<LossCase> {
  public:
+  QWindow* Window() { return window_.windowHandle(); }
   // Another window of the program, made the active one.
   void ActivateOther() {
     other_ = std::make_unique<QWidget>();
@@ -217,6 +265,11 @@ const LossCase kLosses[] = {
     {"PopupOpened", &LostHold::OpenPopup, &LostHold::ClosePopup},
     {"ModalWindowOpened", &LostHold::OpenModal, &LostHold::CloseModal},
     {"MouseGrabbedElsewhere", &LostHold::GrabElsewhere, &LostHold::Ungrab},
+    {"FocusTabbedAway", [](LostHold& t) { QTest::keyClick(t.Window(), Qt::Key_Tab); }, Nothing},
+    {"FocusBacktabbedAway",
+     [](LostHold& t) { QTest::keyClick(t.Window(), Qt::Key_Tab, Qt::ShiftModifier); }, Nothing},
+    {"FocusArrowedAway", [](LostHold& t) { QTest::keyClick(t.Window(), Qt::Key_Left); }, Nothing},
+    {"FocusGivenElsewhere", [](LostHold& t) { t.Box("txtSpeed")->setFocus(); }, Nothing},
 };
 
 TEST_P(LostHold, StopsTheJogThereAndTheReleaseDoesNothingMore) {
@@ -229,6 +282,7 @@ TEST_P(LostHold, StopsTheJogThereAndTheReleaseDoesNothingMore) {
 
   c.lose(*this);
   EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
+  EXPECT_FALSE(Move(0)->isDown()) << "a hold that is lost is drawn up";
   EXPECT_FALSE(Timer()->isActive());
   EXPECT_TRUE(probe_.bStopRequest());
 
@@ -280,19 +334,20 @@ TEST_F(LostHold, WithoutAJogALossDoesNothingAndTheReleaseIsHandled) {
            RefreshLines()));
 }
 
-TEST_F(LostHold, StopFromTheKeyboardEndsTheJogAndTheWatchWithIt) {
+TEST_F(LostHold, StopFromTheKeyboardAfterTheFocusLeftStopsAgainAndEndsTheWatch) {
   Start();
   ChooseStyle(0);
   Press(Move(0));
   ASSERT_EQ(NewLines(), std::vector<std::string>{kJogCW});
   Find("btnStop")->setFocus();
+  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines())) << "the focus left the held button";
   QTest::keyClick(window_.windowHandle(), Qt::Key_Space);
   EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines()));
   ActivateOther();
   EXPECT_EQ(NewLines(), kNothing) << "no jog runs any more";
   ActivateWindow();
   Release(Move(0));
-  EXPECT_EQ(NewLines(), Join({"Stop 0"}, RefreshLines())) << "the release of the press, as ever";
+  EXPECT_EQ(NewLines(), kNothing) << "the lost hold stood in for the release";
 }
 
 // The window going while a jog is held, as the operator closes it or as the session ends:

@@ -14,10 +14,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <vector>
 
 #include "drawing_palette.h"
 #include "qt_printers.h"
+#include "window_owner.h"
 #include "window_rig.h"
 
 namespace {
@@ -94,21 +96,25 @@ QString CaptionOf(QWidget* control) {
 // The window as it is built, never started.
 using WindowDefinition = forms_test::WindowRig;
 
-TEST_F(WindowDefinition, IsAFixedToolWindowWithCaptionAndClientSize) {
+TEST_F(WindowDefinition, IsAFixedOwnedDialogWindowWithCaptionAndClientSize) {
   EXPECT_TRUE(window_.isWindow());
   EXPECT_EQ(window_.windowTitle(), "K450Controller sample program");
   EXPECT_EQ(window_.size(), QSize(450, 256));
   EXPECT_EQ(window_.minimumSize(), QSize(450, 256));
   EXPECT_EQ(window_.maximumSize(), QSize(450, 256));
   const Qt::WindowFlags flags = window_.windowFlags();
-  EXPECT_EQ(window_.windowType(), Qt::Tool);
+  // Owned by the program's hidden window once shown: no task-bar entry, and it opens
+  // active.
+  EXPECT_EQ(window_.windowType(), Qt::Dialog);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  ASSERT_NE(forms::WindowOwner::Current(), nullptr);
+  EXPECT_EQ(window_.windowHandle()->transientParent(), forms::WindowOwner::Current());
+  EXPECT_FALSE(forms::WindowOwner::Current()->isVisible());
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-  // Closing it ends the program, although it is a tool window.
-  EXPECT_TRUE(window_.testAttribute(Qt::WA_QuitOnClose));
 }
 
 TEST_F(WindowDefinition, EveryControlHasItsKindCaptionPlaceAndLook) {
