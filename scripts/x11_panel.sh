@@ -183,3 +183,44 @@ last_position() {
   last=$(positions "$1" | tail -n 1)
   [[ "$last" =~ ^-?[0-9]+$ ]] && echo "$last" || echo -9999999999
 }
+
+# What the window draws: crop_now NAME CONTROL [WINDOW_ID X Y] saves the control as the
+# window draws it now in $work/NAME.png (X Y: where the client area lies in the window's
+# image; by default the main window $id, whose image is its client area).
+crop_now() {
+  local -a p
+  read -ra p <<<"$(place_of "$2")"
+  import -window "${3:-$id}" "$work/crop-window.png" || fail "no screenshot of the window"
+  convert "$work/crop-window.png" -crop "${p[4]}x${p[5]}+$((p[2] + ${4:-0}))+$((p[3] + ${5:-0}))" \
+    +repage "$work/$1.png"
+}
+# same_pixels A B [GEOMETRY]: the two crops (or their part GEOMETRY) are drawn alike.
+same_pixels() {
+  local a=$work/$1.png b=$work/$2.png
+  if [[ -n "${3:-}" ]]; then
+    convert "$a" -crop "$3" +repage "$work/part-a.png"
+    convert "$b" -crop "$3" +repage "$work/part-b.png"
+    a=$work/part-a.png b=$work/part-b.png
+  fi
+  local status=0
+  compare -metric AE "$a" "$b" null: 2>/dev/null || status=$?
+  ((status < 2)) || fail "the crops $a and $b could not be compared"
+  return "$status"
+}
+# await_drawn same|other NAME CONTROL REFERENCE SECONDS [WINDOW_ID X Y]: crops the control
+# (crop_now) until it is drawn as the crop REFERENCE (same) or otherwise (other); fails with
+# WHAT when the bound passes.
+await_drawn() {
+  local want=$1 name=$2 control=$3 reference=$4 deadline=$((SECONDS + $5))
+  shift 5
+  while :; do
+    crop_now "$name" "$control" "$@"
+    if same_pixels "$name" "$reference"; then
+      [[ $want == same ]] && return 0
+    else
+      [[ $want == other ]] && return 0
+    fi
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}

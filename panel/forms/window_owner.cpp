@@ -9,20 +9,25 @@ namespace {
 
 QWindow* current = nullptr;
 
-// Sets the owner on the window's platform window as it is shown: the platform window is
-// made then (or made anew after a close), and it takes the owner as it first appears.
-class OwnerOnShow : public QObject {
+// As the window is shown: its platform window (made then, or made anew after a close) gets
+// the owner before it first appears, and the window asks to be the active one. Where the
+// platform activates a window as it shows it, that is done already; where nothing does (an
+// X display without a window manager), the window takes the keyboard all the same.
+class OwnedShow : public QObject {
  public:
-  OwnerOnShow(QWidget* window, QWindow* owner) : QObject(window), window_(window), owner_(owner) {
+  OwnedShow(QWidget* window, QWindow* owner) : QObject(window), window_(window), owner_(owner) {
     window->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Show && !owner_.isNull() &&
-        window_->windowHandle() != nullptr) {
+    if (watched != window_ || event->type() != QEvent::Show) return false;
+    if (!owner_.isNull() && window_->windowHandle() != nullptr) {
       window_->windowHandle()->setTransientParent(owner_.data());
     }
+    // Once shown: the show event comes before the platform shows the window.
+    QMetaObject::invokeMethod(
+        window_, [window = window_] { window->activateWindow(); }, Qt::QueuedConnection);
     return false;
   }
 
@@ -47,7 +52,7 @@ QWindow* WindowOwner::Current() { return current; }
 void SetOwnedDialogFrame(QWidget* window) {
   window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  if (QWindow* owner = WindowOwner::Current()) new OwnerOnShow(window, owner);
+  new OwnedShow(window, WindowOwner::Current());
 }
 
 }  // namespace forms

@@ -29,7 +29,7 @@ class WindowOwner {
 };
 
 // Gives `window` a fixed dialog frame with only the close box, owned by the current owner
-// (unowned when there is none).
+// (unowned when there is none), and makes it the active window whenever it is shown.
 void SetOwnedDialogFrame(QWidget* window);
 
 }  // namespace forms

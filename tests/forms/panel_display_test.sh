@@ -27,20 +27,6 @@ drawn_status() {
   convert "$work/window.png" -crop "$status_crop" +repage "$work/$1.png"
 }
 
-# same_pixels A B [GEOMETRY]: the two crops (or their part GEOMETRY) are drawn alike.
-same_pixels() {
-  local a=$work/$1.png b=$work/$2.png
-  if [[ -n "${3:-}" ]]; then
-    convert "$a" -crop "$3" +repage "$work/part-a.png"
-    convert "$b" -crop "$3" +repage "$work/part-b.png"
-    a=$work/part-a.png b=$work/part-b.png
-  fi
-  local status=0
-  compare -metric AE "$a" "$b" null: 2>/dev/null || status=$?
-  ((status < 2)) || fail "the crops $a and $b could not be compared"
-  return "$status"
-}
-
 # answered LINE: true when k450sim's log has a reply right after receiving LINE.
 answered() {
   conversation | grep -A1 -xF -- "< $1" | tail -n +2 | grep "^> " >/dev/null
