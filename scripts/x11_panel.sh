@@ -59,10 +59,13 @@ jog_ccw_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999
 method_line='Axis1:Memsw0 1'
 origin_line='Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG'
 
-# The operator's hands.
-click() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
-press() { xdotool mousemove --window "$id" "$1" "$2" mousedown 1; }
-release() { xdotool mouseup 1; }
+# The operator's hands: click X Y, press X Y [BUTTON] and release [BUTTON] (the left mouse
+# button unless told), at client pixels of the main window $id, whose client area lies at
+# frame_x, frame_y in it (0 0: the display has no window manager to frame it).
+frame_x=0 frame_y=0
+click() { xdotool mousemove --window "$id" $(($1 + frame_x)) $(($2 + frame_y)) click 1; }
+press() { xdotool mousemove --window "$id" $(($1 + frame_x)) $(($2 + frame_y)) mousedown "${3:-1}"; }
+release() { xdotool mouseup "${1:-1}"; }
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 
 # step_move PULSES: the operator types PULSES into the movement amount and releases the CW
@@ -184,14 +187,13 @@ last_position() {
   [[ "$last" =~ ^-?[0-9]+$ ]] && echo "$last" || echo -9999999999
 }
 
-# What the window draws: crop_now NAME CONTROL [WINDOW_ID X Y] saves the control as the
-# window draws it now in $work/NAME.png (X Y: where the client area lies in the window's
-# image; by default the main window $id, whose image is its client area).
+# What the window draws: crop_now NAME CONTROL saves the control of the main window as it is
+# drawn now in $work/NAME.png.
 crop_now() {
   local -a p
   read -ra p <<<"$(place_of "$2")"
-  import -window "${3:-$id}" "$work/crop-window.png" || fail "no screenshot of the window"
-  convert "$work/crop-window.png" -crop "${p[4]}x${p[5]}+$((p[2] + ${4:-0}))+$((p[3] + ${5:-0}))" \
+  import -window "$id" "$work/crop-window.png" || fail "no screenshot of the window"
+  convert "$work/crop-window.png" -crop "${p[4]}x${p[5]}+$((p[2] + frame_x))+$((p[3] + frame_y))" \
     +repage "$work/$1.png"
 }
 # same_pixels A B [GEOMETRY]: the two crops (or their part GEOMETRY) are drawn alike.
@@ -207,14 +209,12 @@ same_pixels() {
   ((status < 2)) || fail "the crops $a and $b could not be compared"
   return "$status"
 }
-# await_drawn same|other NAME CONTROL REFERENCE SECONDS [WINDOW_ID X Y]: crops the control
-# (crop_now) until it is drawn as the crop REFERENCE (same) or otherwise (other); fails with
-# WHAT when the bound passes.
+# await_drawn same|other NAME CONTROL REFERENCE SECONDS: crops the control (crop_now) until
+# it is drawn as the crop REFERENCE (same) or otherwise (other); false when the bound passes.
 await_drawn() {
   local want=$1 name=$2 control=$3 reference=$4 deadline=$((SECONDS + $5))
-  shift 5
   while :; do
-    crop_now "$name" "$control" "$@"
+    crop_now "$name" "$control"
     if same_pixels "$name" "$reference"; then
       [[ $want == same ]] && return 0
     else
@@ -223,4 +223,56 @@ await_drawn() {
     ((SECONDS < deadline)) || return 1
     sleep 0.2
   done
+}
+# await_steady NAME CONTROL SECONDS: crops the control until two crops in a row are alike
+# (whatever the style animates has ended); false when the bound passes.
+await_steady() {
+  local deadline=$((SECONDS + $3))
+  crop_now "$1" "$2"
+  while :; do
+    cp "$work/$1.png" "$work/$1-before.png"
+    sleep 0.2
+    crop_now "$1" "$2"
+    same_pixels "$1" "$1-before" && return 0
+    ((SECONDS < deadline)) || return 1
+  done
+}
+
+# check_held_look: btnMove(0) in the continuous style, without the focus, as the window
+# draws it: down while the left or the right mouse button holds it, alike; Space, Enter and
+# Escape on it leave it so and the jog running; Tab during the hold stops the jog at once
+# and draws the button up; the release sends nothing more.
+check_held_look() {
+  local from marked stops
+  xdotool mousemove --window "$id" $((move_cw[0] + frame_x)) $((move_cw[1] + frame_y))
+  await_steady up 'btnMove(0)' 10 || fail "the button up is not drawn steadily"
+  from=$(mark)
+  press "${move_cw[@]}"
+  await_logged "$from" "$jog_line" 20
+  await_drawn other held 'btnMove(0)' up 10 || fail "a hold of the left mouse button is not drawn"
+  await_steady held 'btnMove(0)' 10 || fail "the held button is not drawn steadily"
+  release
+  await_logged "$from" "Stop 0" 20
+
+  from=$(mark)
+  press "${move_cw[@]}" 3
+  await_logged "$from" "$jog_line" 20
+  await_drawn other right 'btnMove(0)' up 10 || fail "a hold of the right mouse button draws nothing"
+  await_steady right 'btnMove(0)' 10 || fail "the button held by the right mouse button is not drawn steadily"
+  same_pixels right held || fail "a hold of the right mouse button is not drawn as one of the left"
+  xdotool key space Return Escape
+  sleep 0.5 # a key that drew the button up would have shown by now
+  crop_now keys 'btnMove(0)'
+  same_pixels keys held || fail "a key on the held button drew it up"
+  (($(received "$from" "Stop 0") == 0)) || fail "a key on the held button stopped the jog"
+  xdotool key Tab
+  await_logged "$from" "Stop 0" 10
+  await_drawn same after-tab 'btnMove(0)' up 10 || fail "the button is still drawn down after Tab"
+  release 3
+  # The click's refresh comes after whatever the release sent.
+  marked=$(mark)
+  click "${axis_x[@]}"
+  await_logged "$marked" "Axis1:SB3?" 10
+  stops=$(received "$from" "Stop 0")
+  ((stops == 1)) || fail "the jog that Tab ended sent $stops stop commands: $(after "$from" | grep '^< ')"
 }

@@ -38,39 +38,8 @@ click "${speed_box[@]}"
 xdotool key End alt+5 alt+c alt+p alt+s alt+x alt+y alt+o
 await_text "${speed_box[@]}" "1000" 10
 
-# The CW button up and without the focus (it is in the speed box), the pointer over it; then
-# held with the left mouse button: the look of a hold.
-crop_now away 'btnMove(0)'
-xdotool mousemove --window "$id" "${move_cw[@]}"
-await_drawn other up 'btnMove(0)' away 10 || fail "the pointer over the button is not drawn"
-from=$(mark)
-press "${move_cw[@]}"
-await_logged "$from" "$jog_line" 20
-await_drawn other held 'btnMove(0)' up 10 || fail "a hold of the left mouse button is not drawn"
-release
-await_logged "$from" "Stop 0" 20
-
-# Held with the right mouse button.
-from=$(mark)
-xdotool mousemove --window "$id" "${move_cw[@]}" mousedown 3
-await_logged "$from" "$jog_line" 20
-await_drawn same right 'btnMove(0)' held 10 ||
-  fail "a hold of the right mouse button is not drawn as one of the left"
-xdotool key space Return Escape
-sleep 0.5 # a key that drew the button up would have shown by now
-crop_now keys 'btnMove(0)'
-same_pixels keys held || fail "a key on the held button drew it up"
-(($(received "$from" "Stop 0") == 0)) || fail "a key on the held button stopped the jog"
-xdotool key Tab
-await_logged "$from" "Stop 0" 10
-await_drawn same after-tab 'btnMove(0)' up 10 || fail "the button is still drawn down after Tab"
-xdotool mouseup 3
-# The click's refresh comes after whatever the release sent.
-marked=$(mark)
-click "${axis_x[@]}"
-await_logged "$marked" "Axis1:SB3?" 10
-stops=$(received "$from" "Stop 0")
-((stops == 1)) || fail "the jog that Tab ended sent $stops stop commands: $(after "$from" | grep '^< ')"
+# The CW button, without the focus (it is in the speed box), held.
+check_held_look
 
 close_panel "$closer"
 echo "PASS: keys reach the window and the dialog as they open; Alt with a key types nothing;" \

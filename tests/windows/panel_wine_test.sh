@@ -107,8 +107,6 @@ client_offset() {
   x=$(((width - $2) / 2))
   echo "$x $((height - $3 - x))"
 }
-click() { xdotool mousemove --window "$id" $(($1 + frame_x)) $(($2 + frame_y)) click 1; }
-press() { xdotool mousemove --window "$id" $(($1 + frame_x)) $(($2 + frame_y)) mousedown 1; }
 click_close_box() { xdotool mousemove --window "$id" "${close_box[@]}" click 1; }
 
 # await_box TITLE: waits for a message box of that title; prints its window id.
