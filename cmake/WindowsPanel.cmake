@@ -83,7 +83,7 @@ set_tests_properties(wine_panel_prefix PROPERTIES
   FIXTURES_SETUP wine_panel_prefix FIXTURES_REQUIRED wine_prefix TIMEOUT 120 LABELS wine)
 set(_panel_bin ${_panel_build}/bin)  # the benchmark and the probe, never deployed
 foreach(_case startup no-controller no-answer other-series jog session-end step-wait stop-wait
-              position native-form)
+              position native-form keyboard)
   add_test(NAME wine64_panel_${_case}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh ${_case}
                    ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_${_case}

@@ -7,7 +7,7 @@
 # from screenshots, the boxes of the main window as the operator copies them.
 # usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]...
 #   CASE: startup, no-controller, no-answer, other-series, jog, session-end, step-wait, stop-wait,
-#   position;
+#   position, keyboard;
 #   native-form (window_probe.exe a FILE);
 #   startup-bench runs bench_wine_panel_startup.exe (a FILE, with plain_window.exe) for
 #   REPETITIONS rounds (default 2) and prints its figures.
@@ -339,8 +339,8 @@ case $case_name in
     ;;
   native-form)
     # The windows as Windows keeps them (window_probe.exe, a FILE): fixed dialog frames
-    # with a close box and no minimise or maximise box, not in the task bar, their client
-    # sizes.
+    # with a close box and no minimise or maximise box, not tool windows, not in the task
+    # bar but in Alt+Tab, active as they open, their client sizes.
     start_wine_sim
     start_wine_panel
     await_main_window
@@ -349,13 +349,36 @@ case $case_name in
       seen=$(timeout 60 "$wine" window_probe.exe "$1" 2>&1 | tr -d '\r') || fail "window_probe.exe failed: $seen"
       [[ "$seen" == "$2" ]] || fail "the window \"$1\" is \"$seen\", not \"$2\""
     }
-    probe "$title" "client 450x256; close-box caption"
+    probe "$title" "client 450x256; close-box caption in-alt-tab active"
     click "${set_position[@]}"
     dialog=$(wait_for_window "Position setting" 60 "$panel_pid") || fail "the dialog did not open"
-    probe "Position setting" "client 194x81; close-box caption"
+    probe "Position setting" "client 194x81; close-box caption in-alt-tab active"
     read -r dialog_x dialog_y < <(client_offset "$dialog" 194 81)
     xdotool mousemove --window "$dialog" $((cancel_button[0] + dialog_x)) $((cancel_button[1] + dialog_y)) click 1
     await_gone "$dialog" 10 || fail "Cancel did not close the dialog"
+    close_by_box
+    ;;
+  keyboard)
+    # The keyboard as the windows open, before any click in them: Tab from "<<<" to STOP
+    # and Space stop; Shift+Tab into the dialog's box, 7, Tab to OK and Space preset 7.
+    # Alt with a digit or a letter types nothing into "Driving speed". The look of a held
+    # move button (check_held_look).
+    start_wine_sim
+    start_wine_panel
+    await_main_window
+    from=$(mark)
+    xdotool key Tab space
+    await_logged "$from" "Stop 0" 30
+    click "${set_position[@]}"
+    dialog=$(wait_for_window "Position setting" 60 "$panel_pid") || fail "the dialog did not open"
+    xdotool key shift+Tab 7 Tab space
+    await_logged "$from" "Axis1:Position 7" 30
+    await_gone "$dialog" 10 || fail "the dialog stayed after OK"
+    speed_box=($(at txtSpeed))
+    click "${speed_box[@]}"
+    xdotool key End alt+5 alt+c alt+p alt+s alt+x alt+y alt+o
+    await_text "${speed_box[@]}" "1000" 20
+    check_held_look
     close_by_box
     ;;
   startup-bench)
