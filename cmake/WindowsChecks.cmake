@@ -38,7 +38,8 @@ foreach(_bits 32 64)
     BUILD_ALWAYS TRUE
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${_build}/bin/STGLINK.DLL ${_build}/bin/k450sim.exe
-                     ${_build}/bin/stglink_wine_tests.exe ${_build}/bin/bench_wine_roundtrip.exe
+                     ${_build}/bin/stglink_wine_tests.exe ${_build}/bin/stglink_host.exe
+                     ${_build}/bin/bench_wine_roundtrip.exe
                      ${_build}/bin/stglink_import_check.exe ${_build}/lib/STGLINK.lib)
   set(_mingw${_bits}_dir ${_build})
 endforeach()
@@ -84,6 +85,8 @@ set(_wine_suites
   "discovery|Discovery.*"
   "conversation|Conversation.*:*/ConversationIdentity.*:*/ConversationState.*"
   "controller_end|ControllerEnd.*"
+  "held_reply|HeldReply.*"
+  "two_hosts|TwoHosts.*:*/TwoHostsKeptBack.*"
   "motion|Motion.*")
 # add_wine_test(NAME BITS EXPECT PROGRAM [FILE]... [-- ARG]...): PROGRAM, with the FILEs
 # beside it, run under BITS-bit Wine in the shared prefix; it passes when a line of its
@@ -105,7 +108,7 @@ foreach(_bits 64 32)
     list(GET _parts 1 _filter)
     add_wine_test(wine${_bits}_${_name} ${_bits} "^\\[  PASSED  \\] [1-9]"
                   ${_bin}/stglink_wine_tests.exe ${_bin}/STGLINK.DLL ${_bin}/k450sim.exe
-                  -- --gtest_filter=${_filter})
+                  ${_bin}/stglink_host.exe -- --gtest_filter=${_filter})
   endforeach()
   add_wine_test(wine${_bits}_import_library ${_bits} "^stglink_import_check: every call"
                 ${_bin}/stglink_import_check.exe ${_bin}/STGLINK.DLL)

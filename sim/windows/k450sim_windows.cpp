@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,12 +11,13 @@
 
 #include "clock.h"
 #include "controller.h"
+#include "controller_service.h"
 #include "device_class.h"
 #include "fault_injector.h"
 #include "line_server.h"
 #include "options.h"
-#include "outbox.h"
 #include "pipe_device.h"
+#include "pipe_service.h"
 #include "session_log.h"
 #include "wine_device_registration.h"
 
@@ -43,9 +43,6 @@ constexpr const char* kWindowsUsage =
     "k450sim only.\n\n";
 
 constexpr const char* kStopOnEof = "--stop-on-eof";
-
-// How long the controller's driver lets a read wait for bytes before it fails the read.
-constexpr DWORD kDriverPipeTimeoutMs = 1000;
 
 HANDLE stopEvent = nullptr;
 HANDLE finishedEvent = nullptr;
@@ -90,34 +87,8 @@ int Run(const sim::Options& options, sim::SessionLog& log) {
   sim::Controller controller(options.identity, clock, options.axes);
   sim::LineServer server(controller, log);
   sim::FaultInjector injector(server, log, options.faults, options.replyDelay);
-  sim::Outbox outbox;
-  // Whole milliseconds, rounded up: a fraction still waits.
-  const auto delayMs =
-      static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(options.replyDelay).count());
-  // The replies wait their delay (a stop request cuts it short): the serve loop takes no
-  // more bytes meanwhile, as a device that is busy answering. Only silent faults are served
-  // here, so every reply queued is due after that delay.
-  const auto exchange = [&injector, &outbox, &clock, delayMs](std::string_view bytes,
-                                                              bool otherHost) {
-    sim::HostAnswer answer;
-    // Every reply went out with the exchange before; only a part line can be left.
-    if (otherHost) injector.NewSession(outbox.Size());
-    const std::uint64_t silenced = injector.Silenced();
-    injector.Take(bytes, clock.Now(), outbox);
-    if (!outbox.Empty() && delayMs > 0) WaitForSingleObject(stopEvent, delayMs);
-    for (std::string_view due = outbox.Due(sim::TimePoint::max()); !due.empty();
-         due = outbox.Due(sim::TimePoint::max())) {
-      answer.replies += due;
-      outbox.Sent(due.size());
-    }
-    if (injector.Silenced() > silenced) {
-      // A read waits for the reply that does not come until the driver gives it up.
-      WaitForSingleObject(stopEvent, kDriverPipeTimeoutMs);
-      answer.readTimedOut = true;
-    }
-    return answer;
-  };
-  const bool served = sim::Serve(*device, stopEvent, exchange, error);
+  sim::ControllerService service(injector, log);
+  const bool served = sim::Serve(*device, stopEvent, service, error);
   // The interface goes first, so that no host finds it again; then the hosts' transfers fail.
   registration.reset();
   device.reset();

@@ -3,10 +3,8 @@
 #ifndef SIM_WINDOWS_PIPE_DEVICE_H
 #define SIM_WINDOWS_PIPE_DEVICE_H
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "pipe_server.h"
 
@@ -36,24 +34,6 @@ struct PipeDevice {
   std::unique_ptr<PipeServer> commands;  // PIPE00: the host writes, the controller reads
   std::unique_ptr<PipeServer> replies;   // PIPE01: the controller writes, the host reads
 };
-
-// What the controller gives back for the bytes a host wrote: the replies, and whether the
-// host's read is to end as a driver's read that has waited its time-out for a reply that
-// did not come.
-struct HostAnswer {
-  std::string replies;
-  bool readTimedOut = false;
-};
-
-// Serves `device` until `stop` is set: the bytes that hosts write on PIPE00 go to `exchange`
-// as they arrive, with whether they come from another host than the bytes before (what is
-// left of that host's last line is then not the start of this one's), and the replies it
-// gives back go out on PIPE01 to the host that connected last, unless the host that wrote
-// them has closed its end of PIPE00 by then; a read that timed out ends that host's
-// connection to PIPE01 (see PipeServer::EndLastHost). False, with `error` set, when the
-// pipes fail.
-using Exchange = std::function<HostAnswer(std::string_view bytes, bool otherHost)>;
-bool Serve(PipeDevice& device, HANDLE stop, const Exchange& exchange, std::string& error);
 
 }  // namespace sim
 

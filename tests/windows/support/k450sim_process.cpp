@@ -94,6 +94,36 @@ bool SimProcess::Ready(DWORD boundMs) {
   return true;
 }
 
+bool SimProcess::WriteLine(const std::string& line) {
+  if (input_ == nullptr) return false;
+  const std::string bytes = line + "\n";
+  const auto size = static_cast<DWORD>(bytes.size());
+  DWORD written = 0;
+  return WriteFile(input_, bytes.data(), size, &written, nullptr) != 0 && written == size;
+}
+
+std::optional<std::string> SimProcess::OutputLine(std::size_t index, DWORD boundMs) {
+  // Where line `index` begins and ends in the output so far; npos while it has not all come.
+  const auto find = [this, index](std::size_t& begin) {
+    begin = 0;
+    for (std::size_t line = 0; line < index; ++line) {
+      const std::size_t end = outputText_.find('\n', begin);
+      if (end == std::string::npos) return std::string::npos;
+      begin = end + 1;
+    }
+    return outputText_.find('\n', begin);
+  };
+  std::unique_lock<std::mutex> lock(mutex_);
+  std::size_t begin = 0;
+  changed_.wait_for(lock, std::chrono::milliseconds(boundMs),
+                    [&] { return find(begin) != std::string::npos || outputEnded_; });
+  const std::size_t end = find(begin);
+  if (end == std::string::npos) return std::nullopt;
+  std::string line = outputText_.substr(begin, end - begin);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 long SimProcess::Stop(DWORD boundMs) {
   if (input_ != nullptr) {
     CloseHandle(input_);

@@ -1,6 +1,7 @@
 // Runs a real k450sim.exe (the one beside this program) for a test or a benchmark: starts
 // it, waits for its ready line, stops it by ending its standard input, or kills it. Any
-// program beside this one that takes --stop-on-eof and prints a ready line runs the same way.
+// program beside this one that takes --stop-on-eof and prints a ready line runs the same way,
+// and one that answers lines on its standard input can be talked to line by line.
 #ifndef TESTS_WINDOWS_SUPPORT_K450SIM_PROCESS_H
 #define TESTS_WINDOWS_SUPPORT_K450SIM_PROCESS_H
 
@@ -8,6 +9,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,12 @@ class SimProcess {
   bool Ready(DWORD boundMs = 20000);
   // The device path from the ready line.
   const std::string& DevicePath() const { return devicePath_; }
+
+  // Writes `line` and a line feed to its standard input; false when that fails.
+  bool WriteLine(const std::string& line);
+  // Line `index` of its output (0: the ready line) without its line end, once it has come;
+  // nothing when the output ended or the bound passed first.
+  std::optional<std::string> OutputLine(std::size_t index, DWORD boundMs = 20000);
 
   // Ends its standard input, as a stop request, and waits for it to end: its exit code, or
   // -1 when it ran on past the bound (it is then terminated).
