@@ -87,7 +87,8 @@ set(_wine_suites
   "controller_end|ControllerEnd.*"
   "held_reply|HeldReply.*"
   "two_hosts|TwoHosts.*:*/TwoHostsKeptBack.*"
-  "motion|Motion.*")
+  "motion|Motion.*"
+  "wine_check|*/WineCheck.*:WineCheckProgram.*")
 # add_wine_test(NAME BITS EXPECT PROGRAM [FILE]... [-- ARG]...): PROGRAM, with the FILEs
 # beside it, run under BITS-bit Wine in the shared prefix; it passes when a line of its
 # output matches EXPECT.

@@ -19,6 +19,7 @@
 #include "pipe_device.h"
 #include "pipe_service.h"
 #include "session_log.h"
+#include "wine_check.h"
 #include "wine_device_registration.h"
 
 namespace {
@@ -102,6 +103,10 @@ int Run(const sim::Options& options, sim::SessionLog& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Nothing, not even the help, outside Wine: the program is of no use there.
+  if (const int refused = sim::RefuseOutsideWine(GetModuleHandleA("ntdll.dll"), stderr)) {
+    return refused;
+  }
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto eof = std::find(args.begin(), args.end(), kStopOnEof);
   const bool stopOnEof = eof != args.end();
