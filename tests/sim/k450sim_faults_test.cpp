@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "case_name.h"
 #include "file_text.h"
 #include "generous_bound.h"
 #include "link_exchange.h"
@@ -24,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::steady_clock;
+using test_support::PrintTo;
 using test_support::PrivateRoot;
 using test_support::ReadOnce;
 using test_support::SendLine;
@@ -189,6 +192,51 @@ TEST_F(K450SimFaults, AVanishedDeviceThatStaysAwayStillStopsOnASignal) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+// What keeps the replies back: a fault, or the reply delay.
+struct HeldReplyCase {
+  std::string name;
+  std::vector<std::string> args;
+};
+
+class K450SimHeldReply : public K450SimFaults, public testing::WithParamInterface<HeldReplyCase> {};
+
+// Lines that come while a reply is kept back are acted on as they come. The position is
+// worked out as its query is handled, so how far the jog ran between two queries tells when
+// the stop written between them was acted on: at once, a few pulses; after the first reply
+// went out, the whole hold's travel.
+TEST_P(K450SimHeldReply, AStopWhileAReplyIsHeldBackStopsTheJogAtOnce) {
+  constexpr long kHeldMs = 4000;
+  constexpr long kPulsesPerSecond = 1000;
+  Start(GetParam().args);
+  ASSERT_TRUE(
+      SendLine("Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW"));
+  ASSERT_TRUE(SendLine("Axis1:Position?"));
+  const auto deadline = steady_clock::now() + test_support::kGenerousBound;
+  while (Log().find("< Axis1:Position?") == std::string::npos && steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(2ms);
+  }
+  ASSERT_TRUE(SendLine("Stop 0"));
+  ASSERT_TRUE(SendLine("Axis1:Position?"));
+  // Reads that find nothing yet fail after the driver's time-out; the replies come later.
+  std::string replies;
+  while (std::count(replies.begin(), replies.end(), '\r') < 2 && steady_clock::now() < deadline) {
+    replies += ReadOnce().value_or("");
+  }
+  const std::size_t first = replies.find('\r');
+  ASSERT_EQ(std::count(replies.begin(), replies.end(), '\r'), 2) << replies;
+  const long before = std::stol(replies.substr(0, first));
+  const long after = std::stol(replies.substr(first + 1));
+  EXPECT_GE(after, before);
+  EXPECT_LT(after - before, kPulsesPerSecond * kHeldMs / 1000 / 2)
+      << "the stop waited for the first reply";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, K450SimHeldReply,
+                         testing::Values(HeldReplyCase{"LateFault",
+                                                       {"--fault", "late=4000,on=position"}},
+                                         HeldReplyCase{"ReplyDelay", {"--reply-delay", "4000"}}),
+                         test_support::CaseName());
 
 TEST(K450SimFaultHelp, DescribesEveryFault) {
   PrivateRoot root;
