@@ -7,7 +7,8 @@ namespace sim {
 
 void ControllerService::Take(std::string_view bytes, bool otherHost, TimePoint now,
                              HostReplies& host) {
-  // Each host's replies wait in its own queue; only the part line is shared.
+  // What is left of the other host's last line is no start for this one's. Nothing of the
+  // other host's is dropped: its replies wait in a queue of its own.
   if (otherHost) injector_.NewSession(0);
   const std::uint64_t silenced = injector_.Silenced();
   // Only silent faults are served here, so nothing is withdrawn.
