@@ -1,16 +1,16 @@
 #include "control_table.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "caption_label.h"
 #include "drop_down_list.h"
+#include "option_button.h"
 #include "system_colours.h"
 #include "twips.h"
 
@@ -27,7 +27,7 @@ QWidget* MakeControl(const ControlDef& row, QWidget* parent) {
       return frame;
     }
     case ControlKind::kLabel: {
-      auto* label = new QLabel(caption, parent);
+      auto* label = new CaptionLabel(caption, parent);
       label->setFocusPolicy(Qt::NoFocus);
       return label;
     }
@@ -41,7 +41,7 @@ QWidget* MakeControl(const ControlDef& row, QWidget* parent) {
     case ControlKind::kCommandButton:
       return new QPushButton(caption, parent);
     case ControlKind::kOptionButton: {
-      auto* option = new QRadioButton(caption, parent);
+      auto* option = new OptionButton(caption, parent);
       option->setChecked(row.selected);
       return option;
     }

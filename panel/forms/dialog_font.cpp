@@ -7,9 +7,9 @@ namespace forms {
 
 void SetDialogFont(QWidget* window) {
   QFont font = window->font();
-  font.setFamilies({QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Tahoma"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
   font.setPointSize(kDialogFontPoints);
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   window->setFont(font);
 }
 
