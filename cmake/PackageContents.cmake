@@ -9,7 +9,8 @@ elseif(CPACK_GENERATOR STREQUAL "ZIP")
                         "configured with the Windows checks and the tests on")
   endif()
   set(CPACK_COMPONENTS_ALL windows)
-  set(CPACK_PACKAGE_FILE_NAME "stglink-${CPACK_PACKAGE_VERSION}-windows")
+  # Named for what it holds: the panel (with its library and simulator) for Windows.
+  set(CPACK_PACKAGE_FILE_NAME "stgpanel-${CPACK_PACKAGE_VERSION}-windows")
   # Everything in one folder of that name.
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()

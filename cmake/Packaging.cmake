@@ -1,8 +1,9 @@
 # Release packages, made by cpack from a build: a Debian package of what runs on Linux (the
 # panel, the library, the simulator, the header) and, when the Windows cross-builds are part
-# of the build, a ZIP of STGLINK.DLL for 32-bit and 64-bit Windows with its import libraries,
-# the header, the .def file and k450sim.exe, and STGPANEL.EXE's folder (unless the build
-# leaves the panel out). `cpack --preset release` makes both.
+# of the build, a ZIP for Windows: a README.txt, STGPANEL.EXE's folder (unless the build
+# leaves the panel out), STGLINK.DLL for 32-bit and 64-bit Windows with its import
+# libraries, the header, the .def file, and k450sim.exe in a folder of its own with what it
+# is for. `cpack --preset release` makes both.
 set(CPACK_PACKAGE_NAME stgpanel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
@@ -41,17 +42,44 @@ if(TARGET stglink_mingw32 AND TARGET stglink_mingw64)
           COMPONENT windows EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/stglink/stglink.def DESTINATION .
           COMPONENT windows EXCLUDE_FROM_ALL)
-  # The 64-bit build: Debian's Wine runs it without the 32-bit loader.
-  install(PROGRAMS ${_windows_build}/mingw64/bin/k450sim.exe DESTINATION .
+  # The simulator, for Wine only: the 64-bit build (Debian's Wine runs it without the 32-bit
+  # loader), with what it is for and the licences of the runtime linked into it (GCC's
+  # libstdc++ and libgcc; mingw-w64's start-up code and winpthreads).
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsText.cmake)
+  set(_texts ${_windows_build}/zip)  # the ZIP's texts, as Windows text files
+  set(_simulator simulator-for-wine)
+  install(PROGRAMS ${_windows_build}/mingw64/bin/k450sim.exe DESTINATION ${_simulator}
           COMPONENT windows EXCLUDE_FROM_ALL)
+  stgpanel_windows_text(${CMAKE_CURRENT_LIST_DIR}/windows-zip/simulator-README.txt.in
+                        ${_texts}/${_simulator}/README.txt CONFIGURE)
+  install(FILES ${_texts}/${_simulator}/README.txt DESTINATION ${_simulator}
+          COMPONENT windows EXCLUDE_FROM_ALL)
+  foreach(_package gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+    set(_copyright /usr/share/doc/${_package}/copyright)
+    if(NOT EXISTS ${_copyright})
+      message(FATAL_ERROR "no ${_copyright}: the Windows ZIP ships it beside k450sim.exe "
+                          "(apt-get install ${_package})")
+    endif()
+    stgpanel_windows_text(${_copyright} ${_texts}/${_simulator}/${_package}.copyright.txt)
+    install(FILES ${_texts}/${_simulator}/${_package}.copyright.txt
+            DESTINATION ${_simulator}/licences COMPONENT windows EXCLUDE_FROM_ALL)
+  endforeach()
   # STGPANEL.EXE's folder as deployed (cmake/WindowsPanel.cmake), and in licences/ the
   # licences of the Qt and runtime DLLs in it, with where Qt's source is.
+  set(STGPANEL_ZIP_NOTE "")
   if(TARGET stgpanel_mingw64)
     install(DIRECTORY ${STGPANEL_WINDOWS_PANEL_DIR}/ DESTINATION stgpanel
             COMPONENT windows EXCLUDE_FROM_ALL USE_SOURCE_PERMISSIONS)
     install(FILES ${STGPANEL_WINDOWS_PANEL_LICENCES} DESTINATION stgpanel/licences
             COMPONENT windows EXCLUDE_FROM_ALL)
+  else()
+    set(STGPANEL_ZIP_NOTE
+        "\n(This ZIP was made by a build that left the panel out: it has no stgpanel\\ folder.)\n")
   endif()
+  # What the ZIP holds, what to start, what it needs, where the licences are.
+  stgpanel_windows_text(${CMAKE_CURRENT_LIST_DIR}/windows-zip/README.txt.in ${_texts}/README.txt
+                        CONFIGURE)
+  install(FILES ${_texts}/README.txt DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
 endif()
 
 include(CPack)

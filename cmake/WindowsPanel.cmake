@@ -22,7 +22,8 @@ set(_kit_toolchain ${STGPANEL_QT_KIT}/lib/cmake/Qt6/qt.toolchain.cmake)
 # Quick when the kit is there and whole; else it builds it (progress on the terminal).
 add_custom_target(stgpanel_qt_kit
   COMMAND ${_kit_script}
-  BYPRODUCTS ${_kit_toolchain}
+  BYPRODUCTS ${_kit_toolchain} ${STGPANEL_QT_KIT}/share/stgpanel/LGPL-3.0-only.txt
+             ${STGPANEL_QT_KIT}/share/stgpanel/GPL-3.0-only.txt
   USES_TERMINAL
   VERBATIM)
 
@@ -38,6 +39,7 @@ ExternalProject_Add(stgpanel_mingw64
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     -DCMAKE_BUILD_TYPE=Release
     -DSTGPANEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -DSTGPANEL_VERSION=${PROJECT_VERSION}
     -DSTGPANEL_STGLINK_DLL=${_mingw64_dir}/bin/STGLINK.DLL
     -DSTGPANEL_DEPLOY_DIR=${STGPANEL_WINDOWS_PANEL_DIR}
   DEPENDS stgpanel_qt_kit stglink_mingw64
@@ -46,25 +48,35 @@ ExternalProject_Add(stgpanel_mingw64
   BUILD_BYPRODUCTS ${_panel_build}/bin/STGPANEL.EXE ${_panel_build}/bin/window_probe.exe
                    ${STGPANEL_WINDOWS_PANEL_DIR}/STGPANEL.EXE)
 
-# What goes with the panel into the release ZIP's licences/ folder (cmake/Packaging.cmake):
-# Qt's licence texts from the kit, a note of what was built from which source, and the
-# copyright files of the mingw-w64 runtime's Debian packages.
+# What goes with the panel into the release ZIP's licences/ folder (cmake/Packaging.cmake),
+# each as a Windows text file: Qt's licence texts from the kit (made by the kit's build), a
+# note of what was built from which source, and the copyright files of the mingw-w64
+# runtime's Debian packages.
+include(${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake)
+set(_licences ${_windows_dir}/licences)
 execute_process(COMMAND ${_kit_script} --print-recipe
                 OUTPUT_VARIABLE STGPANEL_QT_RECIPE OUTPUT_STRIP_TRAILING_WHITESPACE)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-panel/licences-README.txt.in
-               ${_windows_dir}/licences/README.txt @ONLY)
-set(STGPANEL_WINDOWS_PANEL_LICENCES
-    ${_windows_dir}/licences/README.txt
-    ${STGPANEL_QT_KIT}/share/stgpanel/LGPL-3.0-only.txt
-    ${STGPANEL_QT_KIT}/share/stgpanel/GPL-3.0-only.txt)
+stgpanel_windows_text(${PROJECT_SOURCE_DIR}/cmake/windows-panel/licences-README.txt.in
+                      ${_licences}/README.txt CONFIGURE)
+set(STGPANEL_WINDOWS_PANEL_LICENCES ${_licences}/README.txt)
+foreach(_licence LGPL-3.0-only.txt GPL-3.0-only.txt)
+  set(_from ${STGPANEL_QT_KIT}/share/stgpanel/${_licence})
+  add_custom_command(OUTPUT ${_licences}/${_licence}
+    COMMAND ${CMAKE_COMMAND} -DIN=${_from} -DOUT=${_licences}/${_licence}
+            -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
+    DEPENDS ${_from} ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
+    VERBATIM)
+  list(APPEND STGPANEL_WINDOWS_PANEL_LICENCES ${_licences}/${_licence})
+endforeach()
 foreach(_package gcc-mingw-w64-x86-64-posix-runtime mingw-w64-x86-64-dev)
   set(_copyright /usr/share/doc/${_package}/copyright)
   if(NOT EXISTS ${_copyright})
     message(FATAL_ERROR "no ${_copyright}: the panel's ZIP ships it (apt-get install ${_package})")
   endif()
-  configure_file(${_copyright} ${_windows_dir}/licences/${_package}.copyright.txt COPYONLY)
-  list(APPEND STGPANEL_WINDOWS_PANEL_LICENCES ${_windows_dir}/licences/${_package}.copyright.txt)
+  stgpanel_windows_text(${_copyright} ${_licences}/${_package}.copyright.txt)
+  list(APPEND STGPANEL_WINDOWS_PANEL_LICENCES ${_licences}/${_package}.copyright.txt)
 endforeach()
+add_custom_target(stgpanel_windows_licences ALL DEPENDS ${STGPANEL_WINDOWS_PANEL_LICENCES})
 
 # The deployed folder: exactly what the panel needs, all 64-bit, every import resolved.
 find_program(STGPANEL_MINGW64_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
@@ -105,11 +117,14 @@ set_tests_properties(wine64_panel_startup_bench_runs PROPERTIES
   FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb"
   ENVIRONMENT "CONTROL_CENTRES_DIR=$<TARGET_FILE_DIR:control_centres>")
 
-# The release ZIP's panel folder (cmake/Packaging.cmake), and the panel started from it.
+# The release ZIP (cmake/Packaging.cmake): its name, its layout and texts, its panel folder,
+# its programs and DLLs (read back with the mingw-w64 tools), and the panel started from it.
+find_program(STGPANEL_MINGW64_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 add_test(NAME wine64_panel_from_zip
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/zip_panel_test.sh ${CMAKE_BINARY_DIR}
                  ${STGPANEL_WINDOWS_PANEL_DIR} ${STGPANEL_WINE64} ${_panel_prefix}
-                 ${_windows_dir}/runs/panel_from_zip)
+                 ${_windows_dir}/runs/panel_from_zip ${PROJECT_VERSION}
+                 ${STGPANEL_MINGW64_OBJDUMP} ${STGPANEL_MINGW64_WINDRES})
 set_tests_properties(wine64_panel_from_zip PROPERTIES
   FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "packaging;wine;xvfb"
   ENVIRONMENT "CONTROL_CENTRES_DIR=$<TARGET_FILE_DIR:control_centres>")
