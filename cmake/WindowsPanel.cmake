@@ -46,6 +46,7 @@ ExternalProject_Add(stgpanel_mingw64
   BUILD_ALWAYS TRUE
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${_panel_build}/bin/STGPANEL.EXE ${_panel_build}/bin/window_probe.exe
+                   ${_panel_build}/bin/caption_check.exe
                    ${STGPANEL_WINDOWS_PANEL_DIR}/STGPANEL.EXE)
 
 # What goes with the panel into the release ZIP's licences/ folder (cmake/Packaging.cmake),
@@ -95,12 +96,12 @@ set_tests_properties(wine_panel_prefix PROPERTIES
   FIXTURES_SETUP wine_panel_prefix FIXTURES_REQUIRED wine_prefix TIMEOUT 120 LABELS wine)
 set(_panel_bin ${_panel_build}/bin)  # the benchmark and the probe, never deployed
 foreach(_case startup no-controller no-answer other-series jog session-end step-wait stop-wait
-              position native-form keyboard)
+              position native-form keyboard captions)
   add_test(NAME wine64_panel_${_case}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh ${_case}
                    ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_${_case}
                    ${STGPANEL_WINDOWS_PANEL_DIR} ${_mingw64_dir}/bin/k450sim.exe
-                   ${_panel_bin}/window_probe.exe)
+                   ${_panel_bin}/window_probe.exe ${_panel_bin}/caption_check.exe)
   set_tests_properties(wine64_panel_${_case} PROPERTIES
     FIXTURES_REQUIRED wine_panel_prefix TIMEOUT 300 LABELS "wine;xvfb"
     ENVIRONMENT "CONTROL_CENTRES_DIR=$<TARGET_FILE_DIR:control_centres>")

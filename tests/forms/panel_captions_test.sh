@@ -65,6 +65,9 @@ for scale in 1 1.5; do
   check_captions K400Control "$id" "${besides[@]}"
   for style in 'optMoveStyle(1)' 'optMoveStyle(2)' 'optMoveStyle(0)'; do
     click_on "$style"
+    # The focus into a field: a style's frame of the focus around a caption is no part of
+    # it.
+    click_on txtLSpeed
     read -ra captions <<<"${style_captions[$style]}"
     check_captions K400Control "$id" "${captions[@]}"
   done

@@ -8,7 +8,7 @@
 # usage: panel_wine_test.sh CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]...
 #   CASE: startup, no-controller, no-answer, other-series, jog, session-end, step-wait, stop-wait,
 #   position, keyboard;
-#   native-form (window_probe.exe a FILE);
+#   native-form (window_probe.exe a FILE); captions (caption_check.exe a FILE);
 #   startup-bench runs bench_wine_panel_startup.exe (a FILE, with plain_window.exe) for
 #   REPETITIONS rounds (default 2) and prints its figures.
 # The FILEs are copied into the panel's folder for the run.
@@ -380,6 +380,79 @@ case $case_name in
     await_text "${speed_box[@]}" "1000" 20
     check_held_look
     close_by_box
+    ;;
+  captions)
+    # Every caption of both windows drawn whole at 96 and at 144 DPI (LogPixels, set before
+    # the Wine server starts): the labels, the frames' titles, the option buttons, the push
+    # and axis buttons, with the captions each move style gives the move buttons; and each
+    # label beside its field. caption_check.exe (a FILE), run in the same prefix and so with
+    # the window's fonts at its scale, reads each screenshot (tests/forms/panel_captions_test.sh
+    # does the same under Xvfb).
+    besides=(Label4@txtLSpeed Label5@txtRate Label6@txtSpeed Label8@txtLSpeed Label9@txtSpeed
+      Label10@txtStep Label11@txtPosition Label12@txtStatus)
+    declare -A style_captions=(
+      ['optMoveStyle(1)']='btnMove(0)=Move(+)> btnMove(1)=<(-)Move'
+      ['optMoveStyle(2)']='btnMove(0)=Origin btnMove(1)=Origin'
+      ['optMoveStyle(0)']='btnMove(0)=Move(+)> btnMove(1)=<(-)Move')
+    # An empty place of each window for the pointer, so that no control is drawn as the one
+    # under it.
+    declare -A clear_place=([K400Control]='280 20' [dlgSetPosition]='20 8')
+    # scaled X Y: pixels of a window as pixels of the screen at this round's DPI, rounded
+    # to the nearest as the window's size is (194 x 81 at 144 DPI: 291 x 122).
+    scaled() { echo "$(((2 * $1 * dpi + 96) / 192)) $(((2 * $2 * dpi + 96) / 192))"; }
+    # at_client WINDOW_ID CLIENT_X CLIENT_Y X Y [click]: the pointer on a place of the client
+    # area (pixels of the window, scaled), which lies at CLIENT_X CLIENT_Y in the window.
+    at_client() {
+      local -a p
+      read -ra p <<<"$(scaled "$4" "$5")"
+      xdotool mousemove --window "$1" $((p[0] + $2)) $((p[1] + $3)) "${@:6}"
+    }
+    # check_captions WINDOW WINDOW_ID CLIENT_X CLIENT_Y [CHECK]...: caption_check.exe on
+    # screenshots of the window until it holds, within a bound; fails with its last report.
+    check_captions() {
+      local window=$1 window_id=$2 x=$3 y=$4 report deadline=$((SECONDS + 60))
+      shift 4
+      at_client "$window_id" "$x" "$y" ${clear_place[$window]}
+      while :; do
+        import -window "$window_id" shot.png || fail "no screenshot of $window"
+        if report=$("$wine" caption_check.exe "$window" shot.png "$x" "$y" "$@" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}"); then
+          echo "$window at $dpi DPI: $(grep -c '^whole ' <<<"$report" || true) captions whole"
+          return 0
+        fi
+        ((SECONDS < deadline)) || fail "$window at $dpi DPI:"$'\n'"$(grep -v '^whole \|^beside ' <<<"$report")"
+        sleep 0.5
+      done
+    }
+    for dpi in 96 144; do
+      timeout 60 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        >/dev/null 2>&1 || fail "LogPixels could not be set to $dpi"
+      start_wine_sim
+      start_wine_panel
+      id=$(wait_for_window "$title" 60 "$panel_pid") || fail "no main window appeared: $(cat panel.log)"
+      read -r main_x main_y < <(client_offset "$id" $(scaled 450 256))
+      check_captions K400Control "$id" "$main_x" "$main_y" "${besides[@]}"
+      for style in 'optMoveStyle(1)' 'optMoveStyle(2)' 'optMoveStyle(0)'; do
+        at_client "$id" "$main_x" "$main_y" $(at "$style") click 1
+        # The focus into a field: the style's frame of the focus around a caption is no
+        # part of it.
+        at_client "$id" "$main_x" "$main_y" $(at txtLSpeed) click 1
+        read -ra captions <<<"${style_captions[$style]}"
+        check_captions K400Control "$id" "$main_x" "$main_y" "${captions[@]}"
+      done
+      at_client "$id" "$main_x" "$main_y" "${set_position[@]}" click 1
+      dialog=$(wait_for_window "Position setting" 60 "$panel_pid") || fail "the dialog did not open"
+      read -r dialog_x dialog_y < <(client_offset "$dialog" $(scaled 194 81))
+      check_captions dlgSetPosition "$dialog" "$dialog_x" "$dialog_y"
+      at_client "$dialog" "$dialog_x" "$dialog_y" "${cancel_button[@]}" click 1
+      await_gone "$dialog" 10 || fail "Cancel did not close the dialog"
+      # The Close button ends the panel; the simulator and the Wine server go before the
+      # next round's LogPixels.
+      at_client "$id" "$main_x" "$main_y" $(at btnClose) click 1
+      await_status 0
+      stop "$sim_pid"
+      sim_pid=''
+      timeout 60 "$server" -w || fail "the Wine server did not end after the round at $dpi DPI"
+    done
     ;;
   startup-bench)
     # The benchmark has only to run here; its figures come from a run with more rounds.
