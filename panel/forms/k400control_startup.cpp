@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLatin1String>
 #include <QString>
+#include <cstdlib>
 
 #include "drop_down_list.h"
 #include "grb_usb.h"
@@ -44,6 +45,12 @@ void K400Control::closeEvent(QCloseEvent* event) {
   }
   grb_usb::CloseDriver();
   event->accept();
+#ifdef _WIN32
+  // The session ends: once the program has answered that to each of its windows, the
+  // system ends the process wherever it is. With the axes stopped and the connection
+  // closed, it ends here and now, with its own status, before it answers the rest.
+  if (bEnding) std::_Exit(EXIT_SUCCESS);
+#endif
   // The program ends with its main window. An owned window is not one that the toolkit
   // ends the program with by itself.
   QCoreApplication::quit();

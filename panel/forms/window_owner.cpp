@@ -39,6 +39,9 @@ class OwnedShow : public QObject {
 }  // namespace
 
 WindowOwner::WindowOwner() {
+  // A title of its own: an untitled window takes the program's name, which its message
+  // boxes have for their title.
+  window_.setTitle(QStringLiteral("STGPANEL window owner"));
   window_.create();  // a window of the platform, which others can be owned by
   current = &window_;
 }
