@@ -383,7 +383,7 @@ case $case_name in
     ;;
   captions)
     # Every caption of both windows drawn whole at 96 and at 144 DPI (LogPixels, set before
-    # the Wine server starts): the labels, the frames' titles, the option buttons, the push
+    # the round's programs start): the labels, the frames' titles, the option buttons, the push
     # and axis buttons, with the captions each move style gives the move buttons; and each
     # label beside its field. caption_check.exe (a FILE), run in the same prefix and so with
     # the window's fonts at its scale, reads each screenshot (tests/forms/panel_captions_test.sh
