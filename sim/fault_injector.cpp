@@ -53,7 +53,11 @@ FaultInjector::FaultInjector(LineServer& server, SessionLog& log, std::vector<Fa
 
 std::optional<FaultInjector::Withdrawal> FaultInjector::Take(std::string_view bytes, TimePoint now,
                                                              Outbox& outbox) {
-  const std::vector<ReceivedLine> lines = server_.Lines(bytes);
+  return TakeLines(server_.Lines(bytes), now, outbox);
+}
+
+std::optional<FaultInjector::Withdrawal> FaultInjector::TakeLines(
+    const std::vector<ReceivedLine>& lines, TimePoint now, Outbox& outbox) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ++lines_;
     // Without faults every line is served as it is, and its kinds are not needed.
@@ -89,6 +93,13 @@ void FaultInjector::NewSession(std::size_t dropped) {
   if (dropped > 0) {
     log_.Note("session: a host opened the device anew; " + std::to_string(dropped) +
               " bytes of replies for the one before are dropped");
+  }
+}
+
+void FaultInjector::HostGone(std::size_t dropped) {
+  if (dropped > 0) {
+    log_.Note("host: a host has closed the device; " + std::to_string(dropped) +
+              " bytes of replies for it are dropped");
   }
 }
 

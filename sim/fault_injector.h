@@ -46,6 +46,9 @@ class FaultInjector {
   // the rest of the bytes are lost and the withdrawal is given; what the outbox holds is
   // then the device's to drop.
   std::optional<Withdrawal> Take(std::string_view bytes, TimePoint now, Outbox& outbox);
+  // The same for the lines that the caller has cut from one host's bytes itself.
+  std::optional<Withdrawal> TakeLines(const std::vector<ReceivedLine>& lines, TimePoint now,
+                                      Outbox& outbox);
 
   // The device has been published again: noted in the log, and the part of a line that
   // came before it went is forgotten.
@@ -55,6 +58,10 @@ class FaultInjector {
   // waited for the earlier one have been dropped: noted in the log when there were any, and
   // the part of a line that the earlier host left is forgotten.
   void NewSession(std::size_t dropped);
+
+  // A host has closed its connections, and the `dropped` bytes of replies that waited for it
+  // have been dropped: noted in the log when there were any.
+  void HostGone(std::size_t dropped);
 
   // Lines received so far, the lost ones included.
   std::uint64_t Lines() const { return lines_; }
