@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     case sim::OptionsResult::kRun:
       break;
   }
+  if (!sim::IsDeviceName(options.name)) {
+    std::cerr << "k450sim: " << sim::NotADeviceName(options.name) << "\nTry k450sim --help.\n";
+    return 2;
+  }
 
   sim::SessionLog log;
   if (!options.logPath.empty() && !log.Open(options.logPath, options.logLimit)) {
@@ -50,10 +54,6 @@ int main(int argc, char** argv) {
   const sim::StopSignals stop;
   if (!stop.Ok(error)) {
     std::cerr << "k450sim: " << error << "\n";
-    return 1;
-  }
-  if (!sim::IsDeviceName(options.name)) {
-    std::cerr << "k450sim: " << sim::NotADeviceName(options.name) << "\n";
     return 1;
   }
   auto device =

@@ -230,12 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
     BadArguments, K450SimRefuses,
     testing::Values(
         BadStart{"UnknownOption", {"--speed", "9"}, 2}, BadStart{"MissingValue", {"--name"}, 2},
-        BadStart{"NameWithSlash", {"--name", "../../etc"}, 1},
-        BadStart{"DotDot", {"--name", ".."}, 1}, BadStart{"EmptyName", {"--name", ""}, 1},
-        // Names that a device directory could have, but k450sim.exe could not serve.
-        BadStart{"NameWithBlank", {"--name", "K450 1"}, 1},
-        BadStart{"NameWithBackslash", {"--name", "K450\\1"}, 1},
-        BadStart{"NameOfSixtyFiveCharacters", {"--name", std::string(65, 'K')}, 1},
+        BadStart{"NameWithSlash", {"--name", "../../etc"}, 2},
+        BadStart{"DotDot", {"--name", ".."}, 2}, BadStart{"EmptyName", {"--name", ""}, 2},
+        BadStart{"NameWithBlank", {"--name", "K450 1"}, 2},
+        BadStart{"NameWithBackslash", {"--name", "K450\\1"}, 2},
+        BadStart{"NameOfSixtyFiveCharacters", {"--name", std::string(65, 'K')}, 2},
         BadStart{"LogInMissingFolder", {"--log", "/nonexistent/dir/x.log"}, 1},
         BadStart{"LogLimitZero", {"--log-limit", "0"}, 2},
         BadStart{"UnknownState", {"--state", "1:floating"}, 2},
