@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "device_name.h"
+
 namespace platform {
 
 std::string ClassFolderName(const GUID& g) {
@@ -31,10 +33,6 @@ bool IsClassFolderName(std::string_view name) {
   return true;
 }
 
-bool IsDeviceName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
 UniqueFd OpenDirectoryAt(int directory, const std::string& name) {
   return UniqueFd(openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
@@ -42,14 +40,14 @@ UniqueFd OpenDirectoryAt(int directory, const std::string& name) {
 UniqueFd OpenDeviceDirectory(std::string_view devicePath) {
   const std::optional<std::string> root = PlainRoot(DeviceRoot());
   if (!root) return {};
-  const std::string prefix = Below(*root, "");
+  const std::string prefix = JoinPath(*root, "");
   if (devicePath.substr(0, prefix.size()) != prefix) return {};
   const std::string_view rest = devicePath.substr(prefix.size());
   const std::size_t slash = rest.find('/');
   if (slash == std::string_view::npos) return {};
   const std::string_view classFolder = rest.substr(0, slash);
   const std::string_view name = rest.substr(slash + 1);
-  if (!IsClassFolderName(classFolder) || !IsDeviceName(name)) return {};
+  if (!IsClassFolderName(classFolder) || !sim::IsDeviceName(name)) return {};
 
   const UniqueFd rootDirectory = OpenTrustedRoot(*root);
   if (!rootDirectory) return {};
@@ -58,7 +56,7 @@ UniqueFd OpenDeviceDirectory(std::string_view devicePath) {
   return OpenDirectoryAt(classDirectory.Get(), std::string(name));
 }
 
-std::vector<std::string> ListDevices(const GUID& classGuid, bool presentOnly) {
+std::vector<std::string> ListDevices(const GUID& classGuid, bool servedOnly) {
   std::vector<std::string> devices;
   const std::optional<std::string> root = PlainRoot(DeviceRoot());
   if (!root) return devices;
@@ -74,18 +72,14 @@ std::vector<std::string> ListDevices(const GUID& classGuid, bool presentOnly) {
   std::vector<std::string> names;
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
-    if (IsDeviceName(name)) names.push_back(name);
+    if (sim::IsDeviceName(name)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
-  const std::string classFolder = Below(*root, classFolderName);
+  const std::string classFolder = JoinPath(*root, classFolderName);
   for (const std::string& name : names) {
     const UniqueFd device = OpenDirectoryAt(dirfd(folder), name);
-    if (!device) continue;
-    if (presentOnly) {
-      const UniqueFd presence = OpenPresence(device.Get());
-      if (!presence || !PublisherHolds(presence.Get())) continue;
-    }
-    devices.push_back(Below(classFolder, name));
+    if (!device || (servedOnly && !IsServed(device.Get()))) continue;
+    devices.push_back(JoinPath(classFolder, name));
   }
   closedir(folder);
   return devices;

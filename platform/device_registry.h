@@ -1,11 +1,11 @@
 // Where device interfaces are published and how a host finds them.
 //
 // Root: see registry_root.h. Class folder: <root>/{GUID}, upper-case hex in braces. A device
-// interface is a directory in the class folder holding the FIFOs PIPE00 (host to
-// controller) and PIPE01 (controller to host), the session file (see host_session.h) and the
-// presence file (see presence.h). Its
-// device path is <root>/{GUID}/<name>, the root written plainly. Nothing on the way from
-// the root to a pipe may be a symbolic link.
+// interface is a directory in the class folder, named as device_name.h says, holding the
+// presence file (see presence.h) and the Unix-domain stream sockets PIPE00 (host to
+// controller) and PIPE01 (controller to host), on which its publisher listens (see
+// socket_at.h). Its device path is <root>/{GUID}/<name>, the root written plainly. Nothing on
+// the way from the root to a pipe may be a symbolic link.
 #ifndef PLATFORM_DEVICE_REGISTRY_H
 #define PLATFORM_DEVICE_REGISTRY_H
 
@@ -27,15 +27,11 @@ inline constexpr std::chrono::milliseconds kPipeTimeout{1000};
 
 inline constexpr const char* kHostToDevicePipe = "PIPE00";
 inline constexpr const char* kDeviceToHostPipe = "PIPE01";
-inline constexpr const char* kSessionFile = "session";
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 std::string ClassFolderName(const GUID& classGuid);
 // True for a name of that form.
 bool IsClassFolderName(std::string_view name);
-
-// True for a name that a device directory may have: not empty, not "." or "..", no "/".
-bool IsDeviceName(std::string_view name);
 
 // The directory `name` inside the open directory `directory`, opened, when it is a
 // directory and not a link; no descriptor otherwise.
@@ -46,8 +42,8 @@ UniqueFd OpenDirectoryAt(int directory, const std::string& name);
 UniqueFd OpenDeviceDirectory(std::string_view devicePath);
 
 // The device paths of the class, by directory name in ascending byte order; with
-// `presentOnly`, those whose publisher is alive. Nothing from an untrusted root.
-std::vector<std::string> ListDevices(const GUID& classGuid, bool presentOnly);
+// `servedOnly`, those whose publisher serves them now. Nothing from an untrusted root.
+std::vector<std::string> ListDevices(const GUID& classGuid, bool servedOnly);
 
 }  // namespace platform
 

@@ -10,7 +10,7 @@
 namespace platform {
 
 // The entry `name` of the open directory `directory`, opened with `flags` (which should
-// hold O_NOFOLLOW and O_NONBLOCK), when it is a file of type `type` (S_IFIFO, S_IFREG) and
+// hold O_NOFOLLOW and O_NONBLOCK), when it is a file of type `type` (such as S_IFREG) and
 // not a link, and the file opened is the one looked at; no descriptor otherwise.
 UniqueFd OpenEntryAt(int directory, const char* name, mode_t type, int flags);
 

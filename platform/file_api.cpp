@@ -1,18 +1,13 @@
 // The device's pipes as files: open, synchronous read and write, close.
 //
-// A path opens only when it is a device path below the trusted root, a "\", and the name
-// of a pipe that is a FIFO, of a device that is being served. A pipe handle keeps the FIFO
-// and the presence file of that publication open. Every transfer first checks that the
-// publisher still serves that publication (see presence.h), and waits for the FIFO in short
-// slices so that a publisher that goes away ends a waiting transfer at once instead of after
-// the pipe time-out. Each open begins a new host session (see host_session.h): what an
-// earlier host left in either pipe is gone before the handle is given out.
-#include <fcntl.h>
+// A path opens only when it is a device path below the trusted root, a "\" and the name of a
+// pipe of a device that is served; the handle is a connection to that pipe's socket, made
+// through the checked directory to a listener of this user. The connection is the host's
+// session: nothing that an earlier host left reaches it, and once the publisher has gone its
+// end is closed, so every transfer fails at once and stays failed whoever publishes next.
 #include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/socket.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <new>
@@ -21,9 +16,8 @@
 #include <utility>
 
 #include "device_registry.h"
-#include "entry_at.h"
 #include "fault_injection.h"
-#include "host_session.h"
+#include "socket_at.h"
 #include "unique_fd.h"
 #include "windows_api.h"
 
@@ -31,14 +25,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a waiting transfer looks whether the device is still there.
-constexpr std::chrono::milliseconds kPresenceSlice{20};
-
 struct PipeHandle {
   static constexpr std::uint32_t kMagic = 0x50495045;  // "PIPE"
   std::uint32_t magic = kMagic;
-  platform::UniqueFd fifo;
-  platform::PresenceWatch presence;
+  platform::UniqueFd connection;
 };
 
 PipeHandle* AsPipe(HANDLE handle) {
@@ -52,45 +42,45 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
-bool StillPresent(PipeHandle& pipe) { return pipe.presence.Served(); }
-
-// Waits until the FIFO is ready for `events`, the device is gone or the deadline
-// passes. Returns the ready events, or 0 with the error set.
-short WaitReady(PipeHandle& pipe, short events, Clock::time_point deadline) {
-  for (;;) {
-    if (!StillPresent(pipe)) {
-      SetLastError(ERROR_DEVICE_NOT_CONNECTED);
-      return 0;
-    }
-    const auto now = Clock::now();
-    if (now >= deadline) {
-      SetLastError(ERROR_SEM_TIMEOUT);
-      return 0;
-    }
-    const auto slice = std::min<Clock::duration>(deadline - now, kPresenceSlice);
-    pollfd entry{pipe.fifo.Get(), events, 0};
-    const int timeoutMs =
-        static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count());
-    const int ready = poll(&entry, 1, timeoutMs);
-    if (ready < 0 && errno != EINTR) {
-      SetLastError(ERROR_GEN_FAILURE);
-      return 0;
-    }
-    if (ready > 0) return entry.revents;
-  }
-}
-
-// The FIFO `name` in the open device directory `device`, opened without waiting, when it is
-// a FIFO and not a link; no descriptor otherwise.
-platform::UniqueFd OpenPipeAt(int device, const std::string& name) {
-  // O_RDWR never blocks on a FIFO.
-  return platform::OpenEntryAt(device, name.c_str(), S_IFIFO,
-                               O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-}
-
 HANDLE FailOpen(DWORD error) {
   SetLastError(error);
   return INVALID_HANDLE_VALUE;
+}
+
+// The publisher's end is closed (it withdrew or died) or in error.
+constexpr short kGone = POLLRDHUP | POLLHUP | POLLERR;
+
+bool PublisherGone(const PipeHandle& pipe) {
+  pollfd entry{pipe.connection.Get(), POLLRDHUP, 0};
+  return poll(&entry, 1, 0) > 0 && (entry.revents & kGone) != 0;
+}
+
+// Waits until the connection is ready for `events`, the publisher's end has gone or the
+// deadline passes. Returns the ready events, or 0 with the error set.
+short WaitReady(const PipeHandle& pipe, short events, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd entry{pipe.connection.Get(), static_cast<short>(events | POLLRDHUP), 0};
+    const int ready = poll(&entry, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) {
+      SetLastError(ERROR_GEN_FAILURE);
+      return 0;
+    }
+    if ((entry.revents & kGone) != 0) {
+      SetLastError(ERROR_DEVICE_NOT_CONNECTED);
+      return 0;
+    }
+    if (ready > 0) return entry.revents;
+    SetLastError(ERROR_SEM_TIMEOUT);
+    return 0;
+  }
+}
+
+// The error of a transfer that failed with `error`.
+BOOL FailTransfer(int error) {
+  return Fail(error == EPIPE || error == ECONNRESET ? ERROR_DEVICE_NOT_CONNECTED
+                                                    : ERROR_GEN_FAILURE);
 }
 
 }  // namespace
@@ -112,21 +102,14 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode
     return FailOpen(ERROR_FILE_NOT_FOUND);
   }
   const platform::UniqueFd device = platform::OpenDeviceDirectory(path.substr(0, separator));
-  if (!device) return FailOpen(ERROR_FILE_NOT_FOUND);
-
-  // Only the pipes of a device that is being served open, and the handle keeps the
-  // presence file of that publication.
-  platform::PresenceWatch presence(device.Get());
-  if (!presence.Locked()) return FailOpen(ERROR_FILE_NOT_FOUND);
-  platform::UniqueFd fifo = OpenPipeAt(device.Get(), pipeName);
-  // The publisher may have gone, and another made new pipes, while the FIFO was opened.
-  if (!fifo || !presence.Locked()) return FailOpen(ERROR_FILE_NOT_FOUND);
-  if (!platform::BeginHostSession(device.Get(), Clock::now() + platform::kPipeTimeout)) {
-    return FailOpen(ERROR_GEN_FAILURE);
+  if (!device || !platform::IsServed(device.Get())) return FailOpen(ERROR_FILE_NOT_FOUND);
+  platform::UniqueFd connection = platform::ConnectAt(device.Get(), pipeName.c_str());
+  if (!connection) {
+    return FailOpen(errno == EACCES   ? ERROR_ACCESS_DENIED
+                    : errno == EAGAIN ? ERROR_GEN_FAILURE
+                                      : ERROR_FILE_NOT_FOUND);
   }
-
-  auto* pipe =
-      new (std::nothrow) PipeHandle{PipeHandle::kMagic, std::move(fifo), std::move(presence)};
+  auto* pipe = new (std::nothrow) PipeHandle{PipeHandle::kMagic, std::move(connection)};
   if (pipe == nullptr) return FailOpen(ERROR_NOT_ENOUGH_MEMORY);
   return pipe;
 }
@@ -140,18 +123,17 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
   }
   *lpNumberOfBytesRead = 0;
   if (nNumberOfBytesToRead == 0)
-    return StillPresent(*pipe) ? TRUE : Fail(ERROR_DEVICE_NOT_CONNECTED);
+    return PublisherGone(*pipe) ? Fail(ERROR_DEVICE_NOT_CONNECTED) : TRUE;
   const auto deadline = Clock::now() + platform::kPipeTimeout;
   for (;;) {
-    const short ready = WaitReady(*pipe, POLLIN, deadline);
-    if (ready == 0) return FALSE;
-    if ((ready & POLLIN) == 0) return Fail(ERROR_GEN_FAILURE);
-    const ssize_t got = read(pipe->fifo.Get(), lpBuffer, nNumberOfBytesToRead);
+    if (WaitReady(*pipe, POLLIN, deadline) == 0) return FALSE;
+    const ssize_t got = recv(pipe->connection.Get(), lpBuffer, nNumberOfBytesToRead, MSG_DONTWAIT);
     if (got > 0) {
       *lpNumberOfBytesRead = static_cast<DWORD>(got);
       return TRUE;
     }
-    if (got < 0 && errno != EAGAIN && errno != EINTR) return Fail(ERROR_GEN_FAILURE);
+    if (got == 0) return Fail(ERROR_DEVICE_NOT_CONNECTED);
+    if (errno != EAGAIN && errno != EINTR) return FailTransfer(errno);
   }
 }
 
@@ -163,22 +145,22 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
     return Fail(ERROR_INVALID_PARAMETER);
   }
   *lpNumberOfBytesWritten = 0;
+  if (PublisherGone(*pipe)) return Fail(ERROR_DEVICE_NOT_CONNECTED);
   const auto* bytes = static_cast<const unsigned char*>(lpBuffer);
   const auto deadline = Clock::now() + platform::kPipeTimeout;
-  if (!StillPresent(*pipe)) return Fail(ERROR_DEVICE_NOT_CONNECTED);
-  // Most writes find room at once; the wait is for a pipe that is full.
+  // Most writes find room at once; the wait is for a connection that is full.
   DWORD moved = 0;
   while (moved < nNumberOfBytesToWrite) {
-    const ssize_t put = write(pipe->fifo.Get(), bytes + moved, nNumberOfBytesToWrite - moved);
+    const ssize_t put = send(pipe->connection.Get(), bytes + moved, nNumberOfBytesToWrite - moved,
+                             MSG_DONTWAIT | MSG_NOSIGNAL);
     if (put > 0) {
       moved += static_cast<DWORD>(put);
       *lpNumberOfBytesWritten = moved;
-      continue;
+    } else if (put < 0 && errno == EAGAIN) {
+      if (WaitReady(*pipe, POLLOUT, deadline) == 0) return FALSE;
+    } else if (put < 0 && errno != EINTR) {
+      return FailTransfer(errno);
     }
-    if (put < 0 && errno != EAGAIN && errno != EINTR) return Fail(ERROR_GEN_FAILURE);
-    const short ready = WaitReady(*pipe, POLLOUT, deadline);
-    if (ready == 0) return FALSE;
-    if ((ready & POLLOUT) == 0) return Fail(ERROR_GEN_FAILURE);
   }
   return TRUE;
 }
@@ -186,8 +168,8 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
 BOOL CloseHandle(HANDLE hObject) {
   PipeHandle* pipe = AsPipe(hObject);
   if (pipe == nullptr) return Fail(ERROR_INVALID_HANDLE);
-  // The result of closing the pipe is the call's; the presence file goes with the handle.
-  const bool closed = close(pipe->fifo.Release()) == 0;
+  // The result of closing the connection is the call's.
+  const bool closed = close(pipe->connection.Release()) == 0;
   pipe->magic = 0;
   delete pipe;
   if (!closed || PLATFORM_FAULT(kCloseHandle)) return Fail(ERROR_GEN_FAILURE);

@@ -36,7 +36,7 @@ std::optional<std::string> PlainRoot(const std::string& root) {
   return plain.empty() ? "." : plain;
 }
 
-std::string Below(const std::string& directory, const std::string& name) {
+std::string JoinPath(const std::string& directory, const std::string& name) {
   return !directory.empty() && directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 

@@ -19,8 +19,8 @@ std::string DeviceRoot();
 // reads.
 std::optional<std::string> PlainRoot(const std::string& root);
 
-// `name` inside the directory `directory`.
-std::string Below(const std::string& directory, const std::string& name);
+// The path of `name` inside the directory `directory`: the two joined by one "/".
+std::string JoinPath(const std::string& directory, const std::string& name);
 
 // The plainly written root `plainRoot`, opened, when it is a directory (not a link to one)
 // owned by this user that nobody else can write; else no descriptor.

@@ -1,4 +1,5 @@
-// The names a simulator's device may take (k450sim --name), on Linux and under Wine alike.
+// The names a device may take: what k450sim and k450sim.exe publish (--name), and what the
+// stand-in registry on Linux lists and opens.
 #ifndef SIM_DEVICE_NAME_H
 #define SIM_DEVICE_NAME_H
 

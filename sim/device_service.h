@@ -1,5 +1,5 @@
 // The POSIX side of k450sim: the stop signals, and the loop that moves bytes between the
-// published device's pipes and the controller without ever blocking on the host.
+// hosts' connections to the published device and the controller, never blocking on a host.
 #ifndef SIM_DEVICE_SERVICE_H
 #define SIM_DEVICE_SERVICE_H
 
@@ -34,17 +34,13 @@ class StopSignals {
 // it cannot.
 using Republish = std::function<std::unique_ptr<platform::PublishedDevice>(std::string& error)>;
 
-// Serves `injector` on `device` until a stop signal arrives: the bytes the host writes go
-// in, and what the injector queues goes out, each piece at its time. Lines go on being
-// read while replies wait for their time, up to a pipe's worth of them; while a reply
-// waits for room on the pipe, or more than that waits, no further line is read (the host's
-// writes then wait, as on a device that has no room), but stop signals are still seen. When the
-// injector withdraws the device, it is taken away and, if it is to come back, made again with
-// `republish` after its time away, and its path printed again on standard output. Returns 0 after a
-// stop signal, 1 (with a message on standard error) when the device cannot be served.
-// When a host begins a new session on the device (see host_session.h), the replies still
-// waiting for the earlier host, and the part of a line it left, are dropped before the next
-// byte moves.
+// Serves `injector` on `device` until a stop signal arrives. Each host's lines go in, and
+// their replies go out to that host alone, each at its time; a host's further lines wait
+// while its replies wait for room or more than a socket's worth of them wait. What was held
+// for a host goes with it. When the injector withdraws the device, every host is cut off;
+// one that is to come back is made again with `republish` after its time away, and its path
+// printed again. Returns 0 after a stop signal, 1 (with a message on standard error) when
+// the device cannot be served.
 int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republish& republish,
                 FaultInjector& injector, const StopSignals& stop);
 

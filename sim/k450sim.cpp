@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   }
 
   // The device path is printed again each time a vanished device comes back; a starter
-  // that has stopped reading must not end the simulator then (its pipes are opened for
-  // reading and writing, so only standard output can lose its reader).
+  // that has stopped reading must not end the simulator then (its sockets are written with
+  // MSG_NOSIGNAL, so only standard output can raise the signal).
   std::signal(SIGPIPE, SIG_IGN);
   const sim::StopSignals stop;
   if (!stop.Ok(error)) {

@@ -1,4 +1,4 @@
-// Line framing against a scripted controller on real FIFOs, through the real
+// Line framing against a scripted controller on real sockets, through the real
 // libstglink.so that def_usb loads from beside this program.
 #include "line_framing.h"
 
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <future>
 #include <ostream>
 #include <string>
@@ -58,6 +59,17 @@ class FramingTest : public ::testing::Test {
     ASSERT_NE(def_usb::USBDrv_Open(), 0);
   }
   void TearDown() override { def_usb::USBDrv_Close(); }
+  // What the host has not read of what was sent, read now through the library.
+  std::string ReadTheRest() {
+    std::string rest;
+    while (!peer_.AllSentRead()) {
+      char buffer[65536];
+      std::uint32_t got = 0;
+      if (def_usb::USBDrv_Read(buffer, sizeof buffer, got) == 0) break;
+      rest.append(buffer, got);
+    }
+    return rest;
+  }
 
   PrivateRoot scratch_;
   ScriptedController peer_{kDrivenByTest};
@@ -140,7 +152,7 @@ TEST_F(FramingTest, EndlessLineEndsAfterDeadlineKeepingEveryByte) {
 
   EXPECT_FALSE(complete);
   EXPECT_GE(reply.size(), 2u) << "the call ended after its first read";
-  EXPECT_EQ(reply + peer_.TakeUnread(), sent);
+  EXPECT_EQ(reply + ReadTheRest(), sent);
 }
 
 // A controller that floods without ever ending the line: the call still ends once a read
@@ -163,7 +175,7 @@ TEST_F(FramingTest, FloodEndsAfterDeadlineKeepingOnlyTheFirstBytes) {
     FAIL() << "ReceiveLine did not end within " << kHangBound.count() << " s of a flood";
   }
   const auto [complete, reply] = reception.get();
-  const std::size_t readByHost = sent - peer_.TakeUnread().size();
+  const std::size_t readByHost = sent - ReadTheRest().size();
 
   EXPECT_FALSE(complete);
   ASSERT_GT(readByHost, kMaxReplyBytes) << "the flood never went past the longest line kept";

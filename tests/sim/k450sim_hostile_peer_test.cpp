@@ -1,10 +1,12 @@
-// k450sim against hosts that misbehave, on the raw pipes of its device: floods without a
+// k450sim against hosts that misbehave, on the raw sockets of its device: floods without a
 // carriage return, NUL bytes, and a host that writes queries but does not read the replies.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,8 @@
 #include "device_registry.h"
 #include "file_text.h"
 #include "sim_process.h"
+#include "socket_at.h"
+#include "unique_fd.h"
 
 namespace {
 
@@ -26,12 +30,14 @@ using test_support::SimProcess;
 const std::string kSim = K450SIM_PATH;
 constexpr auto kBound = std::chrono::seconds(20);
 
-// The host's ends of the two pipes, opened without the library so that nothing paces them.
+// The host's ends of the two pipes, connected without the library (PIPE01 first, as it
+// does) so that nothing paces them.
 class RawHost {
  public:
   explicit RawHost(const std::string& devicePath)
-      : command_(open((devicePath + "/PIPE00").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)),
-        reply_(open((devicePath + "/PIPE01").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+      : device_(open(devicePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+        reply_(platform::ConnectAt(device_.Get(), "PIPE01").Release()),
+        command_(platform::ConnectAt(device_.Get(), "PIPE00").Release()) {}
   RawHost(const RawHost&) = delete;
   RawHost& operator=(const RawHost&) = delete;
   ~RawHost() {
@@ -44,7 +50,7 @@ class RawHost {
   bool Write(std::string_view bytes) const {
     const auto deadline = steady_clock::now() + kBound;
     while (!bytes.empty() && steady_clock::now() < deadline) {
-      const ssize_t put = write(command_, bytes.data(), bytes.size());
+      const ssize_t put = send(command_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
       if (put > 0) {
         bytes.remove_prefix(static_cast<std::size_t>(put));
       } else {
@@ -73,15 +79,17 @@ class RawHost {
     return got;
   }
 
-  // Bytes written to the command pipe that the simulator has not taken yet.
+  // What the bytes written to the command pipe that the simulator has not taken yet hold of
+  // the socket's memory: no less than their number.
   int CommandBytesWaiting() const {
     int waiting = 0;
-    return ioctl(command_, FIONREAD, &waiting) == 0 ? waiting : -1;
+    return ioctl(command_, SIOCOUTQ, &waiting) == 0 ? waiting : -1;
   }
 
  private:
-  int command_;
+  platform::UniqueFd device_;
   int reply_;
+  int command_;
 };
 
 class K450SimHostilePeer : public testing::Test {

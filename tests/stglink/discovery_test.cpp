@@ -67,7 +67,7 @@ TEST_F(DiscoveryTest, TakesTheFirstControllerByName) {
   ASSERT_EQ(USBDrv_Open(), 1);
   ExpectReaches(first, second);
   // The read pipe is the first one's too.
-  ASSERT_TRUE(second.Send("from B"));
+  EXPECT_FALSE(second.Send("from B")) << "a pipe of B is open";
   ASSERT_TRUE(first.Send("from A"));
   EXPECT_EQ(ReadThroughLink(6), "from A");
   USBDrv_Close();
@@ -97,15 +97,14 @@ TEST_F(DiscoveryTest, InitReplacesThePathsOfAnEarlierDevice) {
   USBDrv_Close();
 }
 
-// The device path is <root>/{class}/<name>; a name of the right length gives a path of
-// exactly `pathLength` characters.
-std::string NameForPathLength(const std::string& root, std::size_t pathLength) {
+// A root under the test's own whose device paths have exactly `pathLength` characters for a
+// device name of `nameLength`.
+std::string RootForPathLength(const std::string& root, std::size_t pathLength,
+                              std::size_t nameLength) {
   const std::size_t fixed =
-      root.size() + 1 + platform::ClassFolderName(stglink::kDeviceInterfaceClass).size() + 1;
-  if (pathLength <= fixed) throw std::invalid_argument("the root alone is that long");
-  std::string name = "A";
-  name.append(pathLength - fixed - 1, 'n');
-  return name;
+      root.size() + 1 + 1 + platform::ClassFolderName(stglink::kDeviceInterfaceClass).size() + 1;
+  if (pathLength <= fixed + nameLength) throw std::invalid_argument("the root alone is that long");
+  return root + "/" + std::string(pathLength - fixed - nameLength, 'r');
 }
 
 struct PathLengthCase {
@@ -118,12 +117,18 @@ void PrintTo(const PathLengthCase& tested, std::ostream* out) { *out << tested.l
 class DevicePathLengthTest : public DiscoveryTest,
                              public testing::WithParamInterface<PathLengthCase> {};
 
-// A short-named device is found first; then a device whose path has the length under
-// test is published ahead of it. A refused path must leave the link on the first device.
+// A short-named device is found first; then a device whose path has the length under test
+// is published ahead of it, under a root long enough for it. A refused path must leave the
+// link on the first device. Far longer than a socket's path may be: the pipes are reached
+// through their directory.
 TEST_P(DevicePathLengthTest, LongestPathFitsTheBuffers) {
+  const std::string longName(64, 'A');
+  const std::string root = RootForPathLength(root_.Path(), GetParam().length, longName.size());
+  ASSERT_EQ(mkdir(root.c_str(), 0700), 0);
+  setenv("STGLINK_DEVICE_ROOT", root.c_str(), 1);
   ScriptedController shortPath(kDrivenByTest, "B");
   ASSERT_EQ(USBDrv_Init(), 1);
-  ScriptedController longPath(kDrivenByTest, NameForPathLength(root_.Path(), GetParam().length));
+  ScriptedController longPath(kDrivenByTest, longName);
   ASSERT_EQ(longPath.Path().size(), GetParam().length);
 
   EXPECT_EQ(USBDrv_Init(), GetParam().accepted ? 1 : 0);
@@ -212,8 +217,8 @@ TEST_F(DiscoveryTest, DirectoryOfADeadControllerIsNotPresent) {
   const int status = sim.Stop(SIGKILL);
   ASSERT_NE(status, -1) << "the simulator did not end";
   ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_TRUE(std::filesystem::is_fifo(sim.DevicePath() + "/PIPE00"));
-  ASSERT_TRUE(std::filesystem::is_fifo(sim.DevicePath() + "/PIPE01"));
+  ASSERT_TRUE(std::filesystem::is_socket(sim.DevicePath() + "/PIPE00"));
+  ASSERT_TRUE(std::filesystem::is_socket(sim.DevicePath() + "/PIPE01"));
 
   EXPECT_EQ(USBDrv_Init(), 0);
   EXPECT_EQ(USBDrv_Open(), 0) << "the pipes of a dead controller opened";

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include "fault_injection.h"
+#include "library_descriptor.h"
 #include "link_exchange.h"
 #include "private_root_test.h"
 #include "scripted_controller.h"
@@ -64,17 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, InitFaultTest,
                                          InitFaultCase{"NoDetailRecord", Fault::kDetailFetch}),
                          test_support::CaseName());
 
-// The library's own descriptor of a pipe: the one open on `fifo` that is not the peer's.
-int HostDescriptorOf(const std::string& fifo, int peerDescriptor) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code unreadable;
-    const auto target = std::filesystem::read_symlink(entry.path(), unreadable);
-    const int fd = std::stoi(entry.path().filename().string());
-    if (!unreadable && target == fifo && fd != peerDescriptor) return fd;
-  }
-  return -1;
-}
-
 enum class Failure {
   kReadPipeCloseHook,  // the platform's fault hook fails the next close
   kReadPipeGone,       // the read pipe's descriptor was released behind the library's back
@@ -105,17 +95,17 @@ TEST_P(CloseFaultTest, CloseReportsTheLastCloseAndLeavesNothingOpen) {
     case Failure::kReadPipeGone:
     case Failure::kWritePipeGone: {
       const bool readPipe = GetParam().failure == Failure::kReadPipeGone;
-      const int fd = HostDescriptorOf(peer.FileInDevice(readPipe ? "PIPE01" : "PIPE00"),
-                                      readPipe ? peer.ReplyFd() : peer.CommandFd());
-      ASSERT_GE(fd, 0) << "the library's descriptor of the pipe is not to be found";
-      ASSERT_EQ(close(fd), 0);
+      const std::vector<int> fds =
+          stglink_test::LibraryDescriptorsOf(readPipe ? "PIPE01" : "PIPE00");
+      ASSERT_EQ(fds.size(), 1u) << "the library's descriptor of the pipe is not to be found";
+      ASSERT_EQ(close(fds.front()), 0);
       break;
     }
   }
   EXPECT_EQ(USBDrv_Close() != 0, GetParam().closeSucceeds);
 
   EXPECT_EQ(USBDrv_Close(), 0) << "a pipe was left open";
-  ASSERT_TRUE(peer.Send("after\r"));
+  EXPECT_FALSE(peer.Send("after\r")) << "a pipe was left connected";
   STGLINK_DWORD count = 0xDEADBEEF;
   char buffer[16];
   EXPECT_EQ(USBDrv_Read(buffer, sizeof buffer, &count), 0);

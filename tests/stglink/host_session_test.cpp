@@ -1,13 +1,10 @@
 // Each open of the device begins a new host session that nothing of an earlier one reaches:
 // not a reply that an earlier host left unread, nor one still due for it, nor the part of a
 // line it left, whether that host closed its pipes or was killed.
-#include "host_session.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,12 +19,10 @@
 #include "case_name.h"
 #include "file_text.h"
 #include "generous_bound.h"
+#include "library_descriptor.h"
 #include "link_exchange.h"
-#include "robust_mutex.h"
-#include "shared_record.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "unique_fd.h"
 
 namespace {
 
@@ -41,9 +36,10 @@ const std::string kIdentityReply = "VELTRA,K450,SIM,1.0\r";
 const std::string kPositionQuery = "Axis1:Position?\r";
 // The reply to the first position query goes out three seconds after it: long after the
 // read that waited for it gave up, and after the next host has begun.
+constexpr auto kLateBy = 3000ms;
 const std::vector<std::string> kLatePosition = {"--fault", "late=3000,on=position,times=1"};
-// What the simulator's log records when it drops replies that waited for an earlier host.
-const std::string kDroppedForEarlierHost = "! session: a host opened the device anew";
+// What the simulator's log records when a host goes while replies wait for it.
+const std::string kDroppedForAHostThatWent = "! host: a host has closed the device; ";
 
 bool BeginSession() { return USBDrv_Init() == 1 && USBDrv_Open() == 1; }
 
@@ -70,25 +66,13 @@ bool WaitUntil(Condition condition) {
   return true;
 }
 
-// The bytes waiting in one of the device's pipes, seen through a descriptor of the test's
-// own, which begins no session and takes nothing.
-class PipeWatch {
- public:
-  PipeWatch(const std::string& devicePath, const char* pipe)
-      : fd_(open((devicePath + "/" + pipe).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)) {}
-  PipeWatch(const PipeWatch&) = delete;
-  PipeWatch& operator=(const PipeWatch&) = delete;
-  ~PipeWatch() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool Holds() const {
-    int waiting = 0;
-    return fd_ >= 0 && ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0;
-  }
-
- private:
-  int fd_;
-};
+// True once a reply waits unread on the library's read pipe.
+bool ReplyWaits() {
+  const std::vector<int> readPipes = stglink_test::LibraryDescriptorsOf("PIPE01");
+  if (readPipes.size() != 1) return false;
+  pollfd entry{readPipes.front(), POLLIN, 0};
+  return poll(&entry, 1, static_cast<int>(std::chrono::milliseconds(kGenerousBound).count())) > 0;
+}
 
 // Another host: a process forked to do `prepare`, which then waits to be killed.
 class OtherHost {
@@ -137,8 +121,6 @@ class HostSessionTest : public testing::Test {
     args.insert(args.end(), {"--log", root_.File("sim.log")});
     sim_ = std::make_unique<test_support::SimProcess>(K450SIM_PATH, args);
     ASSERT_TRUE(sim_->Ready());
-    watch_ = std::make_unique<PipeWatch>(sim_->DevicePath(), "PIPE01");
-    commands_ = std::make_unique<PipeWatch>(sim_->DevicePath(), "PIPE00");
   }
   void TearDown() override { USBDrv_Close(); }
   bool Logged(const std::string& text) const {
@@ -156,13 +138,11 @@ class HostSessionTest : public testing::Test {
 
   test_support::PrivateRoot root_;
   std::unique_ptr<test_support::SimProcess> sim_;
-  std::unique_ptr<PipeWatch> watch_;     // the replies waiting for the host
-  std::unique_ptr<PipeWatch> commands_;  // what the host wrote and the controller has not taken
 };
 
-// When the next host asks, relative to the late reply of the host before.
+// When the next host asks, relative to the time the late reply of the host before is due.
 enum class NextHost {
-  kBeginsAfterItCame,     // it waits in the read pipe at the open
+  kBeginsAfterItCameDue,  // it was due before the open
   kAsksAfterItCameDue,    // it came due after the open
   kAsksBeforeItComesDue,  // it is due after the next host's question
 };
@@ -182,29 +162,29 @@ TEST_P(LateReplyOfAnEarlierHost, NeverReachesTheNextHost) {
   ASSERT_TRUE(BeginSession());
   ASSERT_EQ(AskIdentity(), kIdentityReply);
   ASSERT_TRUE(WriteThroughLink(kPositionQuery));
-  // Taken by the controller: a question still in the pipe is the next host's beginning's to
-  // empty away, and no reply would be due.
+  // Taken by the controller, so that a reply is owed.
   ASSERT_TRUE(WaitUntil([this] { return Received(kPositionQuery); }));
+  const auto due = steady_clock::now() + kLateBy;
   ASSERT_NE(USBDrv_Close(), 0);
+  const auto cameDue = [due] { return steady_clock::now() >= due; };
 
-  if (GetParam().next == NextHost::kBeginsAfterItCame) {
-    ASSERT_TRUE(WaitUntil([this] { return watch_->Holds(); })) << "the late reply never came";
+  if (GetParam().next == NextHost::kBeginsAfterItCameDue) {
+    ASSERT_TRUE(WaitUntil(cameDue));
   }
   ASSERT_TRUE(BeginSession());
   if (GetParam().next == NextHost::kAsksAfterItCameDue) {
-    // Dropped by the controller, or (were it not) put on the pipe.
-    ASSERT_TRUE(WaitUntil([this] { return Logged(kDroppedForEarlierHost) || watch_->Holds(); }))
-        << "the late reply never came due";
+    ASSERT_TRUE(WaitUntil(cameDue));
   }
   EXPECT_EQ(AskIdentity(), kIdentityReply);
   // The session goes on as any other.
   ASSERT_TRUE(WriteThroughLink(kPositionQuery));
   EXPECT_EQ(ReadReply(), "0\r");
+  EXPECT_TRUE(Logged(kDroppedForAHostThatWent)) << "the late reply was not dropped";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, LateReplyOfAnEarlierHost,
-    testing::Values(LateReplyCase{"WaitingAtTheOpen", NextHost::kBeginsAfterItCame},
+    testing::Values(LateReplyCase{"DueBeforeTheOpen", NextHost::kBeginsAfterItCameDue},
                     LateReplyCase{"DueAfterTheOpen", NextHost::kAsksAfterItCameDue},
                     LateReplyCase{"DueAfterTheNextQuestion", NextHost::kAsksBeforeItComesDue}),
     test_support::CaseName());
@@ -213,32 +193,27 @@ struct KilledHostCase {
   const char* name;
   std::vector<std::string> simArgs;
   std::string written;  // what the killed host wrote last
-  bool replyWaits;      // killed once the reply waits in the read pipe
+  bool replyWaits;      // killed once the reply waits unread on its read pipe
 };
 
 class KilledHost : public HostSessionTest, public testing::WithParamInterface<KilledHostCase> {};
 
 // Another process begins a session, writes and is killed before it reads; then this process
-// begins one.
+// begins one. What the killed host wrote reaches the controller, part line or whole, whether
+// or not it was taken before the kill.
 TEST_P(KilledHost, LeavesNothingForTheNextHost) {
   const KilledHostCase& tested = GetParam();
   Start(tested.simArgs);
-  OtherHost other([&tested] { return BeginSession() && WriteThroughLink(tested.written); });
-  if (other.Ready()) {
-    // Taken by the controller, part line or whole: what is still in the pipe the next host's
-    // beginning would empty away, and the controller would hold nothing of it.
-    EXPECT_TRUE(WaitUntil([this] { return !commands_->Holds(); }))
-        << "the controller did not take the bytes";
-  }
+  OtherHost other([&tested] {
+    return BeginSession() && WriteThroughLink(tested.written) &&
+           (!tested.replyWaits || ReplyWaits());
+  });
   if (other.Ready() && tested.written.ends_with('\r')) {
     EXPECT_TRUE(WaitUntil([this, &tested] { return Received(tested.written); }))
         << "the controller did not take the line";
   }
-  if (other.Ready() && tested.replyWaits) {
-    EXPECT_TRUE(WaitUntil([this] { return watch_->Holds(); })) << "no reply came";
-  }
   other.Kill();
-  ASSERT_TRUE(other.Ready()) << "the other host did not write";
+  ASSERT_TRUE(other.Ready()) << "the other host did not write, or no reply came";
 
   ASSERT_TRUE(BeginSession());
   EXPECT_EQ(AskIdentity(), kIdentityReply);
@@ -250,25 +225,5 @@ INSTANTIATE_TEST_SUITE_P(
                     KilledHostCase{"ReplyStillDue", kLatePosition, kPositionQuery, false},
                     KilledHostCase{"LineCutShort", {}, "Axis1:Posi", false}),
     test_support::CaseName());
-
-// A host killed while it holds the session lock, in the middle of beginning its session: the
-// system hands the lock on, so the controller goes on serving and the next host begins.
-TEST_F(HostSessionTest, AHostKilledHoldingTheSessionLockLeavesTheDeviceToTheNext) {
-  Start({});
-  const std::string sessionFile = sim_->DevicePath() + "/session";
-  // Mapped in the other host until it dies, as a holder's mutex must stay.
-  platform::SharedRecord<platform::SessionRecord> session;
-  OtherHost other([&sessionFile, &session] {
-    const platform::UniqueFd file(open(sessionFile.c_str(), O_RDWR | O_CLOEXEC));
-    session = platform::SharedRecord<platform::SessionRecord>::Map(file.Get());
-    return session && platform::LockRobust(session->lock, steady_clock::now() + kGenerousBound) ==
-                          platform::Locking::kLocked;
-  });
-  ASSERT_TRUE(other.Ready()) << "the other host did not take the session lock";
-  other.Kill();
-
-  ASSERT_TRUE(BeginSession());
-  EXPECT_EQ(AskIdentity(), kIdentityReply);
-}
 
 }  // namespace

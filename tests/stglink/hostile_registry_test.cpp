@@ -1,7 +1,6 @@
-// Odd things in the registry: entries that are no served device, pipes that are no pipes,
-// and paths that lead out of the class folder. None of them is listed or opened, and none
-// makes a call wait.
-#include <fcntl.h>
+// Odd things in the registry: entries that are no served device, pipes that are no
+// listening sockets, and paths that lead out of the class folder. None of them is listed or
+// opened, and none makes a call wait.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,17 +16,14 @@
 #include <vector>
 
 #include "case_name.h"
+#include "dead_device.h"
 #include "device_class.h"
 #include "device_registry.h"
-#include "host_session.h"
 #include "link_exchange.h"
-#include "presence_hold.h"
 #include "publish_under.h"
 #include "scripted_controller.h"
-#include "shared_record.h"
 #include "sim_process.h"
 #include "stglink.h"
-#include "unique_fd.h"
 #include "windows_api.h"
 #include "within_bound.h"
 
@@ -85,9 +81,7 @@ class HostileRegistryTest : public testing::Test {
 
 // A device directory "A" as a dead publisher leaves it: both pipes, no presence file.
 void LeaveDeadDevice(const std::string& device) {
-  ASSERT_EQ(mkdir(device.c_str(), 0700), 0);
-  ASSERT_EQ(mkfifo((device + "/PIPE00").c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo((device + "/PIPE01").c_str(), 0600), 0);
+  ASSERT_TRUE(stglink_test::LeaveDeadDevice(device));
 }
 
 struct OddEntryCase {
@@ -165,66 +159,6 @@ TEST_F(HostileRegistryTest, PresenceFifoAloneMakesInitFailAtOnce) {
   EXPECT_EQ(OpenWithinBound(), 0);
 }
 
-// A presence record can outlive the system whose thread held it (a root on a disk, after a
-// restart): its mutex then looks held for ever. Only the publisher's file lock makes a
-// device present.
-TEST_F(HostileRegistryTest, PresenceRecordHeldWithoutTheLockIsNoPresentDevice) {
-  ASSERT_EQ(mkdir(ClassFolder().c_str(), 0700), 0);
-  const std::string entry = ClassFolder() + "/A";
-  LeaveDeadDevice(entry);
-  const platform::UniqueFd file(
-      open((entry + "/present").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  const auto hold = platform::PresenceHold::Make(file.Get());
-  ASSERT_NE(hold, nullptr);
-  // And the session record that a publication leaves, so that only presence can refuse.
-  const platform::UniqueFd sessionFile(
-      open((entry + "/session").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  ASSERT_TRUE(platform::SharedRecord<platform::SessionRecord>::Make(sessionFile.Get()));
-
-  EXPECT_EQ(platform::ListDevices(stglink::kDeviceInterfaceClass, true),
-            std::vector<std::string>{});
-  EXPECT_FALSE(Opens(entry + "\\PIPE00"));
-  EXPECT_FALSE(Opens(entry + "\\PIPE01"));
-}
-
-struct OddSessionCase {
-  const char* name;
-  // Replaces the session file of the served device.
-  std::function<void(const std::string& session)> replace;
-};
-
-class OddSessionTest : public HostileRegistryTest,
-                       public testing::WithParamInterface<OddSessionCase> {};
-
-// Without a session record no host session can begin, so no pipe opens, and no call waits.
-TEST_P(OddSessionTest, OpensNoPipe) {
-  ScriptedController device(kDrivenByTest, "A");
-  const std::string session = device.FileInDevice("session");
-  ASSERT_EQ(unlink(session.c_str()), 0);
-  GetParam().replace(session);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(InitWithinBound(), 1);
-  EXPECT_FALSE(Opens(device.Path() + "\\PIPE00"));
-  EXPECT_FALSE(Opens(device.Path() + "\\PIPE01"));
-  EXPECT_EQ(OpenWithinBound(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, OddSessionTest,
-    testing::Values(OddSessionCase{"Missing", [](const std::string&) {}},
-                    OddSessionCase{"Empty",
-                                   [](const std::string& session) { std::ofstream{session}; }},
-                    OddSessionCase{"RecordLengthWithoutItsMark",
-                                   [](const std::string& session) {
-                                     std::ofstream(session, std::ios::binary)
-                                         << std::string(sizeof(platform::SessionRecord), '\0');
-                                   }},
-                    OddSessionCase{"Fifo",
-                                   [](const std::string& session) {
-                                     ASSERT_EQ(mkfifo(session.c_str(), 0600), 0);
-                                   }}),
-    test_support::CaseName());
-
 struct OddPipeCase {
   const char* name;
   const char* pipe;  // "PIPE00" or "PIPE01" of the device "A"
@@ -269,6 +203,15 @@ void Directory(const std::string& pipe, const ScriptedController&) {
   ASSERT_EQ(mkdir(pipe.c_str(), 0700), 0);
 }
 
+void Fifo(const std::string& pipe, const ScriptedController&) {
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+}
+
+// A socket that nobody listens on, as a publisher that died leaves it.
+void DeadSocket(const std::string& pipe, const ScriptedController&) {
+  ASSERT_TRUE(stglink_test::LeaveDeadSocket(pipe));
+}
+
 void LinkToOthersPipe(const std::string& pipe, const ScriptedController& other) {
   const std::string name = std::filesystem::path(pipe).filename().string();
   ASSERT_EQ(symlink(other.FileInDevice(name.c_str()).c_str(), pipe.c_str()), 0);
@@ -278,8 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
     Pipes, OddPipeTest,
     testing::Values(OddPipeCase{"WritePipeIsARegularFile", "PIPE00", RegularFile},
                     OddPipeCase{"WritePipeIsADirectory", "PIPE00", Directory},
+                    OddPipeCase{"WritePipeIsAFifo", "PIPE00", Fifo},
+                    OddPipeCase{"WritePipeIsADeadSocket", "PIPE00", DeadSocket},
                     OddPipeCase{"WritePipeIsALinkToAnotherDevicesPipe", "PIPE00", LinkToOthersPipe},
                     OddPipeCase{"ReadPipeIsARegularFile", "PIPE01", RegularFile},
+                    OddPipeCase{"ReadPipeIsAFifo", "PIPE01", Fifo},
+                    OddPipeCase{"ReadPipeIsADeadSocket", "PIPE01", DeadSocket},
                     OddPipeCase{"ReadPipeIsALinkToAnotherDevicesPipe", "PIPE01", LinkToOthersPipe}),
     test_support::CaseName());
 

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
+#include "library_descriptor.h"
 #include "link_exchange.h"
 #include "private_root_test.h"
 #include "scripted_controller.h"
@@ -54,8 +56,9 @@ struct NotOpenCase {
 
 using TransferWithoutPipesTest = test_support::PrivateRootTestWithParam<NotOpenCase>;
 
-// The peer has bytes waiting and takes anything written, so a transfer that slipped through
-// to a pipe would show in the counts, the buffer or the peer.
+// The peer takes anything written and, where a host's pipes are open, has bytes waiting on
+// them, so a transfer that slipped through to a pipe would show in the counts, the buffer or
+// the peer.
 TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
   ScriptedController peer(kDrivenByTest, "K450_0001");
   if (GetParam().stage != Stage::kBeforeInit) {
@@ -75,7 +78,9 @@ TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
     }
     ASSERT_EQ(USBDrv_Init(), 1);
   }
-  ASSERT_TRUE(peer.Send("waiting bytes"));
+  // Only the pipes left open by the first Open are there to send to.
+  const bool pipesLeftOpen = GetParam().stage == Stage::kInitWhileOpen;
+  ASSERT_EQ(peer.Send("waiting bytes"), pipesLeftOpen);
 
   const std::string command = "Stop 0\r";
   STGLINK_DWORD count = kUntouched;
@@ -94,9 +99,12 @@ TEST_P(TransferWithoutPipesTest, FailsAndLeavesCountAndBufferAlone) {
 
   EXPECT_EQ(peer.TakePending(), "");
   EXPECT_EQ(USBDrv_Close(), 0) << "the library still held a pipe";
-  // The waiting bytes are all still there: no read took any. (A new open would begin a new
-  // session, which drops them.)
-  EXPECT_EQ(peer.TakeUnread(), "waiting bytes");
+  if (pipesLeftOpen) {
+    // The waiting bytes are all still there: no read took any.
+    const std::vector<int> readPipes = stglink_test::LibraryDescriptorsOf("PIPE01");
+    ASSERT_EQ(readPipes.size(), 1u);
+    EXPECT_EQ(stglink_test::Unread(readPipes.front()), "waiting bytes");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, TransferWithoutPipesTest,

@@ -2,7 +2,9 @@
 // class folder's name, the order and filter of the listing, writes that move everything or
 // end, and a publisher that will not share a device, not even when several take over a dead
 // one's at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "controller_ends.h"
+#include "dead_device.h"
 #include "device_class.h"
 #include "device_publisher.h"
 #include "device_registry.h"
@@ -23,6 +27,7 @@
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "unique_fd.h"
 #include "windows_api.h"
 #include "within_bound.h"
 
@@ -50,16 +55,24 @@ TEST(ClassFolderNameTest, IsWrittenAsInTheRegistry) {
 
 TEST_F(PlatformTest, ListsDeviceDirectoriesByNameAndPresentOnesOnRequest) {
   std::vector<std::unique_ptr<ScriptedController>> served;
-  for (const char* name : {"b", "\xC3\xA9", "B", "a", "_", "A1", "A"}) {
+  for (const char* name : {"b", "~", "B", "a", "_", "A1", "A"}) {
     served.push_back(std::make_unique<ScriptedController>(kDrivenByTest, name));
   }
   // Left behind with no publisher, and things that are no device directory at all.
   std::filesystem::create_directory(ClassFolder() + "/A0");
   std::ofstream(ClassFolder() + "/A00") << "a file\n";
   std::filesystem::create_directory_symlink(ClassFolder() + "/a", ClassFolder() + "/A000");
+  // Directories whose names no publisher may take, one of them served in all else.
+  for (const std::string& name :
+       std::vector<std::string>{"A b", "\xC3\xA9", std::string(65, 'A')}) {
+    ASSERT_TRUE(stglink_test::LeaveDeadDevice(ClassFolder() + "/" + name)) << name;
+  }
+  const platform::UniqueFd held(
+      open((ClassFolder() + "/A b/present").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  ASSERT_EQ(flock(held.Get(), LOCK_EX), 0);
 
   std::vector<std::string> present;
-  for (const char* name : {"A", "A1", "B", "_", "a", "b", "\xC3\xA9"}) {
+  for (const char* name : {"A", "A1", "B", "_", "a", "b", "~"}) {
     present.push_back(ClassFolder() + "/" + name);
   }
   EXPECT_EQ(platform::ListDevices(stglink::kDeviceInterfaceClass, true), present);
@@ -87,12 +100,11 @@ TEST_F(PlatformTest, DeviceIsServedByOnePublisherAtATime) {
   }
 }
 
-// What a publisher killed while serving leaves behind: the directory, its pipes and a
-// presence file that nobody holds.
+// What a publisher killed while serving leaves behind: the directory, its pipes' sockets and
+// a presence file that nobody holds.
 void LeaveDeadPublication(const std::string& device) {
   std::filesystem::create_directories(device);
-  ASSERT_EQ(mkfifo((device + "/PIPE00").c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo((device + "/PIPE01").c_str(), 0600), 0);
+  ASSERT_TRUE(stglink_test::LeaveDeadDevice(device));
   std::ofstream(device + "/present") << "";
 }
 
@@ -121,11 +133,12 @@ TEST_F(PlatformTest, PublishersTakingOverAtOnceLeaveOneServing) {
     ASSERT_EQ(serving.size(), 1u) << "round " << round;
 
     // The pipes that the host finds are the ones the one publisher serves.
+    test_support::ControllerEnds ends(*serving.front());
     ASSERT_EQ(USBDrv_Init(), 1);
     ASSERT_EQ(USBDrv_Open(), 1);
     ASSERT_TRUE(test_support::WriteThroughLink("*IDN?\r"));
-    EXPECT_EQ(serving.front()->TakeReceived(), "*IDN?\r");
-    ASSERT_TRUE(serving.front()->Send("OK\r", std::chrono::seconds(1)));
+    EXPECT_EQ(ends.TakeReceived(), "*IDN?\r");
+    ASSERT_TRUE(ends.Send("OK\r", std::chrono::seconds(1)));
     EXPECT_EQ(test_support::ReadThroughLink(3), "OK\r");
     EXPECT_NE(USBDrv_Close(), 0);
   }

@@ -105,7 +105,7 @@ TEST_F(RootSpellingTest, BackslashInTheRootIsPartOfAName) {
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
   EXPECT_EQ(real->Receive(6), "*IDN?\r");
   EXPECT_EQ(planted->TakePending(), "") << "the query went to the planted device";
-  ASSERT_TRUE(planted->Send("planted\r"));
+  EXPECT_FALSE(planted->Send("planted\r")) << "a pipe of the planted device is open";
   ASSERT_TRUE(real->Send("real\r"));
   EXPECT_EQ(ReadThroughLink(5), "real\r");
   EXPECT_NE(USBDrv_Close(), 0);

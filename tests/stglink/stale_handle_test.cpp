@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <future>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "device_registry.h"
 #include "file_text.h"
 #include "link_exchange.h"
@@ -22,6 +24,7 @@
 namespace {
 
 using stglink_test::WaitWithinBound;
+using test_support::PrintTo;
 using test_support::ReadThroughLink;
 using test_support::WriteThroughLink;
 using Clock = std::chrono::steady_clock;
@@ -58,9 +61,14 @@ std::vector<std::string> ReceivedLines(const std::string& logPath) {
   return received;
 }
 
-using StaleHandleTest = test_support::PrivateRootTest;
+struct EndCase {
+  const char* name;
+  int signal;  // how the first controller ends
+};
 
-TEST_F(StaleHandleTest, SuccessorAtTheSamePlaceDoesNotReviveTheHandles) {
+using StaleHandleTest = test_support::PrivateRootTestWithParam<EndCase>;
+
+TEST_P(StaleHandleTest, SuccessorAtTheSamePlaceDoesNotReviveTheHandles) {
   test_support::SimProcess first(K450SIM_PATH,
                                  {"--name", "K450_0001", "--idn", "VELTRA,K450,FIRST,1"});
   ASSERT_TRUE(first.Ready());
@@ -69,9 +77,9 @@ TEST_F(StaleHandleTest, SuccessorAtTheSamePlaceDoesNotReviveTheHandles) {
   ASSERT_TRUE(WriteThroughLink("*IDN?\r"));
   ASSERT_EQ(ReadThroughLink(20), "VELTRA,K450,FIRST,1\r");
 
-  const int status = first.Stop(SIGKILL);
+  const int status = first.Stop(GetParam().signal);
   ASSERT_NE(status, -1) << "the first simulator did not end";
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WIFSIGNALED(status), GetParam().signal == SIGKILL) << status;
   const std::string log = root_.File("second.log");
   test_support::SimProcess second(
       K450SIM_PATH, {"--name", "K450_0001", "--idn", "VELTRA,K450,SECOND,2", "--log", log});
@@ -112,5 +120,11 @@ TEST_F(StaleHandleTest, SuccessorAtTheSamePlaceDoesNotReviveTheHandles) {
   EXPECT_EQ(ReceivedLines(log), std::vector<std::string>{"*IDN?"});
   EXPECT_NE(USBDrv_Close(), 0);
 }
+
+// Killed, the first leaves its directory behind for the successor to take over; stopped, it
+// takes its device away and the successor makes it anew.
+INSTANTIATE_TEST_SUITE_P(Ends, StaleHandleTest,
+                         testing::Values(EndCase{"Killed", SIGKILL}, EndCase{"Stopped", SIGTERM}),
+                         test_support::CaseName());
 
 }  // namespace

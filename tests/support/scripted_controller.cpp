@@ -1,14 +1,12 @@
 #include "scripted_controller.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
+#include "controller_ends.h"
 #include "device_class.h"
 #include "device_publisher.h"
 
@@ -29,9 +27,9 @@ bool Matches(const Responder& responder, const std::string& line) {
   return false;
 }
 
-int MillisecondsLeft(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+std::chrono::milliseconds Left(Clock::time_point deadline) {
+  return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                  std::chrono::milliseconds(0));
 }
 
 std::unique_ptr<platform::PublishedDevice> PublishOrThrow(const std::string& name) {
@@ -68,6 +66,7 @@ Responder ForAnyLine(std::vector<Reply> replies) {
 ScriptedController::ScriptedController(std::vector<Responder> responders, const std::string& name)
     : drivenByTest_(false),
       device_(PublishOrThrow(name)),
+      ends_(std::make_unique<ControllerEnds>(*device_)),
       path_(device_->Path()),
       responders_(std::move(responders)),
       answered_(responders_.size(), 0) {
@@ -75,13 +74,12 @@ ScriptedController::ScriptedController(std::vector<Responder> responders, const 
 }
 
 ScriptedController::ScriptedController(DrivenByTest, const std::string& name)
-    : drivenByTest_(true), device_(PublishOrThrow(name)), path_(device_->Path()) {}
+    : drivenByTest_(true),
+      device_(PublishOrThrow(name)),
+      ends_(std::make_unique<ControllerEnds>(*device_)),
+      path_(device_->Path()) {}
 
 ScriptedController::~ScriptedController() { Unplug(); }
-
-int ScriptedController::CommandFd() const { return device_ ? device_->CommandFd() : -1; }
-
-int ScriptedController::ReplyFd() const { return device_ ? device_->ReplyFd() : -1; }
 
 std::string ScriptedController::Received() {
   std::lock_guard lock(mutex_);
@@ -101,13 +99,14 @@ bool ScriptedController::WaitForLines(std::size_t count, std::chrono::millisecon
 void ScriptedController::Unplug() {
   EndThread();
   flooding_ = false;
+  ends_.reset();
   device_.reset();
   unplugged_ = true;
 }
 
 bool ScriptedController::Send(std::string_view bytes) {
   RequireDrivenByTest("Send");
-  return device_ && device_->Send(bytes, kGenerousBound);
+  return ends_ && ends_->Send(bytes, kGenerousBound);
 }
 
 bool ScriptedController::WaitConsumed(const std::atomic<bool>* stop) {
@@ -115,22 +114,19 @@ bool ScriptedController::WaitConsumed(const std::atomic<bool>* stop) {
   return AllRead(stop);
 }
 
+bool ScriptedController::AllSentRead() {
+  RequireDrivenByTest("AllSentRead");
+  return !ends_ || ends_->AllRead();
+}
+
 std::string ScriptedController::Receive(std::size_t count, std::chrono::milliseconds bound) {
   RequireDrivenByTest("Receive");
   const auto deadline = Clock::now() + bound;
   std::string received;
-  while (device_ && received.size() < count) {
-    char buffer[4096];
-    const std::size_t want = std::min(sizeof buffer, count - received.size());
-    const ssize_t got = read(device_->CommandFd(), buffer, want);
-    if (got > 0) {
-      received.append(buffer, static_cast<std::size_t>(got));
-      continue;
-    }
-    if (got < 0 && errno != EAGAIN && errno != EINTR) break;
-    if (Clock::now() >= deadline) break;
-    pollfd entry{device_->CommandFd(), POLLIN, 0};
-    poll(&entry, 1, MillisecondsLeft(deadline));
+  while (ends_ && received.size() < count) {
+    received += ends_->TakeReceived(count - received.size());
+    if (received.size() >= count || Clock::now() >= deadline) break;
+    ends_->WaitForBytes(std::min(Left(deadline), std::chrono::milliseconds(20)));
   }
   Record(received);
   return received;
@@ -138,14 +134,9 @@ std::string ScriptedController::Receive(std::size_t count, std::chrono::millisec
 
 std::string ScriptedController::TakePending() {
   RequireDrivenByTest("TakePending");
-  std::string pending = device_ ? device_->TakeReceived() : std::string();
+  std::string pending = ends_ ? ends_->TakeReceived() : std::string();
   Record(pending);
   return pending;
-}
-
-std::string ScriptedController::TakeUnread() {
-  RequireDrivenByTest("TakeUnread");
-  return device_ ? device_->TakeUnread() : std::string();
 }
 
 void ScriptedController::Play(Reply reply) {
@@ -169,12 +160,8 @@ std::size_t ScriptedController::StopFlood() {
 
 void ScriptedController::Serve() {
   while (!stop_) {
-    pollfd entry{device_->CommandFd(), POLLIN, 0};
-    if (poll(&entry, 1, 20) <= 0) continue;
-    char buffer[512];
-    const ssize_t got = read(device_->CommandFd(), buffer, sizeof buffer);
-    if (got <= 0) continue;
-    for (const std::string& line : Record({buffer, static_cast<std::size_t>(got)})) {
+    ends_->WaitForBytes(std::chrono::milliseconds(20));
+    for (const std::string& line : Record(ends_->TakeReceived(512))) {
       if (!Answer(line)) return;
     }
   }
@@ -213,34 +200,24 @@ bool ScriptedController::Answer(const std::string& line) {
 
 bool ScriptedController::Perform(const Reply& reply) {
   if (!Pause(reply.delay)) return true;
-  if (reply.unplugAfter) FillCommandPipe();
+  if (reply.unplugAfter) ends_->RefuseWrites();
   for (std::size_t i = 0; i < reply.pieces.size(); ++i) {
     if (i > 0 && !AllRead(nullptr)) return true;
-    if (!device_->Send(reply.pieces[i], kGenerousBound)) return true;
+    if (!ends_->Send(reply.pieces[i], kGenerousBound)) return true;
   }
   if (!reply.unplugAfter) return true;
   AllRead(nullptr);
+  ends_.reset();
   device_.reset();
   unplugged_ = true;
   return false;
 }
 
-void ScriptedController::FillCommandPipe() {
-  // Both ends are open for reading and writing; a pipe that takes no single byte more is
-  // full for any line.
-  const char filler[4096] = {};
-  while (write(device_->CommandFd(), filler, sizeof filler) > 0) {
-  }
-  while (write(device_->CommandFd(), filler, 1) > 0) {
-  }
-}
-
 bool ScriptedController::AllRead(const std::atomic<bool>* stop) {
   const auto deadline = Clock::now() + kGenerousBound;
   for (;;) {
-    int unread = 0;
-    if (!device_ || ioctl(device_->ReplyFd(), FIONREAD, &unread) != 0) return false;
-    if (unread == 0) return true;
+    if (!ends_) return false;
+    if (ends_->AllRead()) return true;
     if (stop_ || (stop != nullptr && *stop) || Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -260,22 +237,22 @@ std::size_t ScriptedController::Flood(const std::string& pattern) {
   std::size_t sent = 0;
   while (!stop_ && !pattern.empty()) {
     const std::size_t at = sent % pattern.size();
-    const ssize_t put = write(device_->ReplyFd(), pattern.data() + at, pattern.size() - at);
-    if (put > 0) {
-      sent += static_cast<std::size_t>(put);
+    const std::optional<std::size_t> put = ends_->SendSome(std::string_view(pattern).substr(at));
+    if (!put) {
+      // No host yet, or none any more: wait a little for one, then look for the stop again.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
     }
-    if (put < 0 && errno != EAGAIN && errno != EINTR) break;
+    sent += *put;
     // The pipe is full: wait a little for the host, then look for the stop again.
-    pollfd entry{device_->ReplyFd(), POLLOUT, 0};
-    poll(&entry, 1, 10);
+    if (*put == 0) ends_->WaitForRoom(std::chrono::milliseconds(10));
   }
   return sent;
 }
 
 void ScriptedController::Begin(std::function<void()> work) {
   if (flooding_) throw std::logic_error("the controller is flooding");
-  if (!device_) throw std::logic_error("the device has gone");
+  if (!ends_) throw std::logic_error("the device has gone");
   if (thread_.joinable()) thread_.join();
   thread_ = std::thread(std::move(work));
 }

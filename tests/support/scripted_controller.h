@@ -4,8 +4,9 @@
 //   the table: whole, split into pieces, late, or never; it can take the device away after
 //   a reply;
 // - driven by the test: it reads and answers nothing by itself. The test takes what the
-//   host wrote, sends exact bytes when it chooses, sets one reply or a flood going on the
-//   controller's own thread, and takes back what the host has not read.
+//   host wrote, sends exact bytes to the host that connected last when it chooses, sets one
+//   reply or a flood going on the controller's own thread, and asks whether the host has
+//   read everything sent.
 // Either way it records every byte and every line it received, in order.
 #ifndef TESTS_SUPPORT_SCRIPTED_CONTROLLER_H
 #define TESTS_SUPPORT_SCRIPTED_CONTROLLER_H
@@ -30,13 +31,15 @@ class PublishedDevice;
 
 namespace test_support {
 
+class ControllerEnds;
+
 // One reply: its bytes exactly as they go out (a carriage return only where written).
 struct Reply {
   std::vector<std::string> pieces;     // each sent once the host has read the one before
   std::chrono::milliseconds delay{0};  // before the first piece
-  // The controller takes no more lines from the moment it answers (its input fills up), and
-  // the device goes once the host has read the whole reply: the host's next line cannot be
-  // sent, however soon it follows.
+  // The controller takes no more lines from the moment it answers (the host's writes fail
+  // from then on), and the device goes once the host has read the whole reply: the host's
+  // next line cannot be sent, however soon it follows.
   bool unplugAfter = false;
 };
 
@@ -86,12 +89,8 @@ class ScriptedController {
 
   // The device path, as the host's discovery reports it.
   const std::string& Path() const { return path_; }
-  // The device directory's entry `file` (a pipe or the presence file).
+  // The device directory's entry `file` (a pipe's socket or the presence file).
   std::string FileInDevice(const char* file) const { return path_ + "/" + file; }
-  // The controller's ends of the pipes: what the host writes, and what it reads; -1 once
-  // the device has gone.
-  int CommandFd() const;
-  int ReplyFd() const;
 
   // Every byte received so far (driven by the test: every byte the test has taken).
   std::string Received();
@@ -108,23 +107,24 @@ class ScriptedController {
   // Only for the controller that the test drives; answering from a table, these throw
   // std::logic_error. While a reply plays or a flood runs, the reply pipe is theirs.
 
-  // Puts all of `bytes` on the pipe the host reads; false when they do not fit in time.
+  // Puts all of `bytes` on the pipe the host reads; false at once when no host has it open,
+  // and when the bytes do not fit in time.
   [[nodiscard]] bool Send(std::string_view bytes);
   // Waits until the host has read everything sent; false when `stop` is set, the device
   // goes or the bound passes first.
   bool WaitConsumed(const std::atomic<bool>* stop = nullptr);
+  // Whether the host has read everything sent, without waiting.
+  bool AllSentRead();
   // Waits until `count` bytes have come from the host or the bound passes; returns what came.
   std::string Receive(std::size_t count, std::chrono::milliseconds bound = kGenerousBound);
   // What the host has written and the controller has not taken yet, taken without waiting.
   std::string TakePending();
-  // Takes back what was sent and the host has not read yet, as a reset of the pipe does.
-  std::string TakeUnread();
 
   // Sends `reply` on the controller's own thread, as if it answered a line, once what was
   // set going before has ended (a flood must be stopped first).
   void Play(Reply reply);
   // Writes `pattern` again and again on the controller's own thread, as fast as the host
-  // reads, until StopFlood or Unplug.
+  // that connected last reads (once one has), until StopFlood or Unplug.
   void StartFlood(std::string pattern);
   // Ends the flood; returns how many bytes went out: that many of the endless repetition.
   std::size_t StopFlood();
@@ -136,8 +136,6 @@ class ScriptedController {
   // Answers one line; false when the device has been taken away.
   bool Answer(const std::string& line);
   bool Perform(const Reply& reply);
-  // Fills the pipe of the host's lines, so that the next one finds no room and waits.
-  void FillCommandPipe();
   // Waits until the host has read everything sent, or the bound passes, or the stop comes
   // (from `stop` or from the controller's own).
   bool AllRead(const std::atomic<bool>* stop);
@@ -152,6 +150,7 @@ class ScriptedController {
 
   const bool drivenByTest_;
   std::unique_ptr<platform::PublishedDevice> device_;
+  std::unique_ptr<ControllerEnds> ends_;  // of the hosts' connections to `device_`
   std::string path_;
   std::vector<Responder> responders_;
   std::vector<std::size_t> answered_;  // lines each responder has answered
