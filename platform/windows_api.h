@@ -2,7 +2,7 @@
 //
 // The types, constants and functions carry the names and shapes of their
 // Windows counterparts so that the library's code reads the same on both
-// platforms. They are implemented on FIFOs under the device registry root
+// platforms. They are implemented on Unix-domain sockets under the device registry root
 // (see device_registry.h).
 #ifndef PLATFORM_WINDOWS_API_H
 #define PLATFORM_WINDOWS_API_H

@@ -1,7 +1,7 @@
 // What the link's decisions get of a line on its way between them and the pipes: the same
 // bytes as when a command went out through SendCommand's text and a reply came in as
 // ReceiveReply's text, for every byte value; and the window, against a scripted controller
-// on real FIFOs, showing the same status texts and position counts for replies that hold
+// on real sockets, showing the same status texts and position counts for replies that hold
 // bytes beyond ASCII.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The status and position display in the window, against a scripted controller on real
-// FIFOs: the text each set of register replies writes, the exact lines each refresh sends
+// sockets: the text each set of register replies writes, the exact lines each refresh sends
 // in order, the failures of each exchange, the position shown, the axis buttons and the
 // timer's tick.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The main window against a scripted controller on real FIFOs, for the motion tests: the
+// The main window against a scripted controller on real sockets, for the motion tests: the
 // window started on a controller whose first two axes stand still at 0, the move buttons
 // and styles by index, mouse presses and releases that travel the platform's way (through
 // the window, so the button that got the press gets the release wherever it happens),

@@ -1,4 +1,4 @@
-// Motion in the window against a scripted controller on real FIFOs: the style click, the
+// Motion in the window against a scripted controller on real sockets: the style click, the
 // jog, the step and origin moves with the wait for their end, the checks of the drive
 // fields, STOP and Close; the exact lines the controller received, in order.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The position setting in the main window, against a scripted controller on real FIFOs:
+// The position setting in the main window, against a scripted controller on real sockets:
 // the exact preset line each entry sends to the selected axis and the refresh that
 // follows it, what Cancel, the close box, Enter and Escape send (nothing), a refused
 // entry and its correction, a fresh dialog for every click, and a preset that cannot be

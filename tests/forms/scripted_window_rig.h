@@ -1,4 +1,4 @@
-// The main window against a scripted controller on real FIFOs: the controller published
+// The main window against a scripted controller on real sockets: the controller published
 // under the test's registry root, the window started against it and shown, the lines the
 // controller received since the last look, and the lines of a refresh.
 #ifndef TESTS_FORMS_SCRIPTED_WINDOW_RIG_H

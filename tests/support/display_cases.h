@@ -1,6 +1,6 @@
 // The cases of the status and position display, shared by the suite that runs the decision
 // on exchanges in memory and the one that runs the window against a controller on real
-// FIFOs. The texts are written out here as the operator sees them.
+// sockets. The texts are written out here as the operator sees them.
 #ifndef TESTS_SUPPORT_DISPLAY_CASES_H
 #define TESTS_SUPPORT_DISPLAY_CASES_H
 
