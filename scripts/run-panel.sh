@@ -22,17 +22,14 @@ scripts/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset" --target stgpanel stglink k450sim x11_close_request
 
-work=$(mktemp -d -t stgpanel-run.XXXXXX)
-chmod 700 "$work"
-sim_pid='' panel_pid='' XVFB_PID=''
-# The virtual display, the simulator's start, bounded waits, stop PID...
+# The run's folder, the virtual display, the simulator's start, bounded waits, and the end of
+# what was started.
 source scripts/x11_session.sh
-finish() {
-  stop "$panel_pid" "$sim_pid" "$XVFB_PID"
-  rm -rf "$work/root"
-  echo "k450sim's log: $work/sim.log"
-}
-trap finish EXIT
+# The folder is kept for k450sim's log, and named at the end; the device root in it goes once
+# the simulator has ended.
+begin_session --keep
+remove_device_root() { rm -rf "$work/root"; }
+end_hooks+=(remove_device_root)
 
 # k450sim on the private device root $work/root, ready.
 start_sim "$bin/k450sim"

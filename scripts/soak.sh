@@ -32,22 +32,10 @@ panel=$build/bin/stgpanel sim=$build/bin/k450sim closer=$build/bin/x11_close_req
   fail "no stgpanel, k450sim and x11_close_request in $build/bin: build it first"
 [[ "$minutes" =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "not a number of minutes: $minutes"
 
-begin_session
+# On a failure the work folder, with the logs of both programs (written to their end: the
+# programs end first), is kept and named.
+begin_session --keep-on-failure
 load_places "$build/bin"
-# On a failure the logs of both programs are kept, and named.
-finish() {
-  local status=$?
-  # First the programs end, so that what they write as they end is in their logs.
-  end_programs
-  if ((status != 0)); then
-    local kept
-    kept=$(mktemp -d "${TMPDIR:-/tmp}/soak-logs.XXXXXX")
-    cp "$work"/*.log "$work"/*.err "$kept" 2>/dev/null || true
-    echo "soak: the logs are kept in $kept" >&2
-  fi
-  end_session
-}
-trap finish EXIT
 
 # memory PID: "VmHWM VmRSS" of the process, in kB.
 memory() { awk '/^VmHWM:/ { h = $2 } /^VmRSS:/ { r = $2 } END { print h, r }' "/proc/$1/status"; }

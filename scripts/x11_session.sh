@@ -1,25 +1,77 @@
 # Shared by the scripts that run the panel in a real window (sourced): a private virtual
 # display, bounded waits, and cleanup of what was started. Every wait is bounded.
 
-# begin_session: a private work folder $work (mode 0700), nothing started yet, and a trap
-# that on exit ends what the run started (panel_pid, sim_pid, other_pid, XVFB_PID; a mouse
-# button a failed run left held comes up on the run's own display) and removes $work.
+# begin_session [--keep-on-failure | --keep] [--in FOLDER]: the run's work folder $work, of
+# mode 0700 (FOLDER, made anew, where given, else a temporary folder named for the script),
+# nothing started yet, no end hooks, and a trap that on exit ends what the run started
+# (end_programs) and removes $work. With --keep-on-failure a run that fails (ends with a
+# status other than 0) keeps it, with --keep every run does; a kept folder is named on
+# stderr, and after a failure the end of k450sim's log follows.
 begin_session() {
-  work=$(mktemp -d)
-  chmod 700 "$work"
+  local folder=''
+  keep_work=never
+  while (($# > 0)); do
+    case $1 in
+      --keep-on-failure) keep_work=failure ;;
+      --keep) keep_work=always ;;
+      --in)
+        (($# > 1)) && [[ -n "$2" ]] || fail "begin_session: --in takes a folder"
+        folder=$2
+        shift
+        ;;
+      *) fail "begin_session: no option $1" ;;
+    esac
+    shift
+  done
+  if [[ -n "$folder" ]]; then
+    # mkdir, not mkdir -p: whatever took the place after the removal is refused, not used.
+    rm -rf -- "$folder"
+    mkdir -p -- "$(dirname -- "$folder")"
+    mkdir -m 700 -- "$folder" || fail "no work folder $folder"
+    work=$(cd "$folder" && pwd)
+  else
+    work=$(mktemp -d -t "$(basename "$0" .sh).XXXXXX")
+    chmod 700 "$work"
+  fi
   panel_pid='' sim_pid='' other_pid='' XVFB_PID='' RUN_DISPLAY=''
+  end_hooks=()
   trap end_session EXIT
 }
 end_session() {
+  local status=$? keep=no
   end_programs
-  rm -rf "$work"
+  if [[ $keep_work == always ]]; then
+    keep=yes
+  elif [[ $keep_work == failure ]] && ((status != 0)); then
+    keep=yes
+  fi
+  if [[ $keep == no ]]; then
+    rm -rf "$work"
+    return 0
+  fi
+  local log=''
+  [[ ! -f "$work/sim.log" ]] || log=" (k450sim's log: $work/sim.log)"
+  echo "$(basename "$0"): the work folder is kept: $work$log" >&2
+  if ((status != 0)) && [[ -s "$work/sim.log" ]]; then
+    echo "k450sim's log ends:" >&2
+    tail -n 20 "$work/sim.log" | sed 's/\r$//' >&2 || true
+  fi
+  return 0
 }
 
 # end_programs: lets go of a mouse button a failed run left held, on the run's own display
-# only, and ends what the run started.
+# only; ends what the run started (panel_pid, sim_pid, other_pid); runs the end hooks, the
+# commands in end_hooks (names of functions or programs, run without arguments, in order:
+# what else the run must end or remove once its programs have ended, such as a Wine
+# server); and last ends the display (XVFB_PID).
 end_programs() {
   release_mouse
-  stop "$panel_pid" "$sim_pid" "$other_pid" "$XVFB_PID"
+  stop "$panel_pid" "$sim_pid" "$other_pid"
+  local hook
+  for hook in "${end_hooks[@]}"; do
+    "$hook" || echo "the end hook $hook failed" >&2
+  done
+  stop "$XVFB_PID"
 }
 
 # release_mouse: the mouse button up on the run's own display, once it has one.
