@@ -117,20 +117,36 @@ await_text() {
   fail "the box at $x,$y shows \"$held\", not \"$expected\"; k450sim's log ends: $(tail -n 20 "$work/sim.log")"
 }
 
-# The conversation as k450sim logged it: "< line" received, "> reply" sent, "! note".
-conversation() { cut -d' ' -f2- "$work/sim.log"; }
-# mark: the number of logged lines so far; after MARK: what was logged since. For a log that
-# grows long, byte_mark gives a byte offset instead (NUMBERb), which `after` and every reader
-# below take alike, so that reading what came after it does not count lines from the start.
+# k450sim's log, a line an entry: "TIME < line" received, "TIME > reply" sent, "TIME ! note".
+# Its lines end in a line feed, or where sim_log_crlf=yes (k450sim.exe writes Windows text) in
+# a carriage return and a line feed; the readers below read it without the carriage returns.
+sim_log_crlf=no
+# mark: the number of logged lines so far. For a log that grows long, byte_mark gives its
+# size instead (NUMBERb), so that reading what came after it does not count lines from the
+# start. Every reader below takes either.
 mark() { wc -l <"$work/sim.log"; }
 byte_mark() { echo "$(stat -c %s "$work/sim.log")b"; }
-after() {
-  if [[ "$1" == *b ]]; then
-    tail -c +"$((${1%b} + 1))" "$work/sim.log" | cut -d' ' -f2-
+# log_since MARK [TO]: the log's lines, time stamps and all, after MARK (up to the mark TO, of
+# the same form).
+log_since() {
+  local from=$1 to=${2:-}
+  [[ -z "$to" || "${from//[0-9]/}" == "${to//[0-9]/}" ]] || fail "the marks $from and $to are of two forms"
+  if [[ -z "$to" && "$from" == *b ]]; then
+    tail -c +"$((${from%b} + 1))" "$work/sim.log"
+  elif [[ -z "$to" ]]; then
+    tail -n +"$((from + 1))" "$work/sim.log"
+  elif [[ "$from" == *b ]]; then
+    ((${to%b} <= ${from%b})) ||
+      dd if="$work/sim.log" iflag=skip_bytes,count_bytes skip="${from%b}" \
+        count="$((${to%b} - ${from%b}))" status=none
   else
-    tail -n +"$(($1 + 1))" "$work/sim.log" | cut -d' ' -f2-
-  fi
+    ((to <= from)) || sed -n "$((from + 1)),${to}p" "$work/sim.log"
+  fi | if [[ $sim_log_crlf == yes ]]; then sed 's/\r$//'; else cat; fi
 }
+# after MARK: the entries logged after MARK, without their time stamps; conversation: all of
+# them.
+after() { log_since "$1" | cut -d' ' -f2-; }
+conversation() { after 0; }
 
 # The readers of the log below read it to its end (no grep -q, no early exit): a reader
 # that stops early would end the writer of a long log with SIGPIPE, and under pipefail the
@@ -157,6 +173,28 @@ await_count() {
     sleep 0.1
   done
   fail "k450sim did not receive \"$line\" $count times; its log ends: $(tail -n 20 "$work/sim.log")"
+}
+
+# await_reply MARK LINE SECONDS: waits until, after MARK, a reply was sent once LINE had been
+# received (at once or later: a reply held back comes after other lines).
+await_reply() {
+  local from=$1 line=$2 tries=$(($3 * 10))
+  for (( ; tries > 0; tries--)); do
+    after "$from" | awk -v line="< $line" '
+      asked && /^> / { found = 1 }
+      $0 == line { asked = 1 }
+      END { exit !found }' && return 0
+    sleep 0.1
+  done
+  fail "k450sim sent no reply after \"$line\"; its log ends: $(tail -n 20 "$work/sim.log")"
+}
+
+# next_received MARK LINE: the line received next after the first LINE received since MARK;
+# empty when none came after it.
+next_received() {
+  after "$1" | awk -v line="< $2" '
+    asked && /^< / && !done { print substr($0, 3); done = 1 }
+    $0 == line { asked = 1 }'
 }
 
 # await_end MARK SECONDS: waits until, after MARK, a motion query was answered 0 and the

@@ -30,10 +30,12 @@
 # Every run checks that no exchange lasted longer than its bound (one second for the
 # reply, plus one read), and that the window keeps answering and closes with status 0.
 # Usage: panel_fault_test.sh STGPANEL K450SIM X11_CLOSE_REQUEST CASE
+#   (ctest runs each case as panel_fault_CASE_under_xvfb: ctest -R panel_fault_silent)
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../../scripts/x11_session.sh"
 source "$here/../../scripts/x11_panel.sh"
+(($# == 4)) || fail "usage: $0 STGPANEL K450SIM X11_CLOSE_REQUEST CASE"
 panel=$1 sim=$2 closer=$3 case=$4
 
 begin_window_run "$panel"
@@ -43,17 +45,23 @@ title="K450Controller sample program"
 # that may end past it (a read waits one second at most), plus room for a loaded machine.
 bound_ms=2500
 
-# check_bounded FROM TO: between log lines FROM and TO, where the panel talks without a
-# pause, no two lines it sent lie further apart than the bound of one exchange.
-check_bounded() {
-  local worst
-  worst=$(sed -n "$(($1 + 1)),$2p" "$work/sim.log" | awk -F'[T:Z ]' '
+# longest_gap FROM TO: between the marks FROM and TO, the longest time between two lines the
+# panel sent, read from their time stamps: "MILLISECONDS EARLIER-LINE -> LATER-LINE".
+longest_gap() {
+  log_since "$1" "$2" | awk -F'[T:Z ]' '
     $6 == "<" {
       t = ($2 * 3600 + $3 * 60 + $4) * 1000
       if (seen && t - last > worst) { worst = t - last; pair = line " -> " $0 }
       last = t; line = $0; seen = 1
     }
-    END { printf "%d %s\n", worst, pair }')
+    END { printf "%d %s\n", worst, pair }'
+}
+
+# check_bounded FROM TO: between the marks FROM and TO, where the panel talks without a
+# pause, no two lines it sent lie further apart than the bound of one exchange.
+check_bounded() {
+  local worst
+  worst=$(longest_gap "$1" "$2")
   ((${worst%% *} <= bound_ms)) || fail "an exchange took ${worst%% *} ms: ${worst#* }"
   echo "longest exchange: ${worst%% *} ms"
 }
@@ -123,12 +131,7 @@ case_stale_start() {
   await_text "${position_box[@]}" "0" 10
   close_panel "$closer"
   # The reply comes after the panel has given up on it, and waits in the device.
-  local tries
-  for ((tries = 100; tries > 0; tries--)); do
-    after "$from" | awk 'asked && /^> / { found = 1 } $0 == "< Axis2:Position?" { asked = 1 } END { exit !found }' && break
-    sleep 0.1
-  done
-  ((tries > 0)) || fail "the late reply did not come: $(after "$from")"
+  await_reply "$from" "Axis2:Position?" 10
   start_panel "$panel"
   click "${axis_x[@]}"
   await_text "${status_box[@]}" "Stop" 10
@@ -211,9 +214,8 @@ case_trickle() {
   click "${stop_button[@]}"
   await_logged "$from" "Stop 0" 10
   check_bounded "$from" "$(mark)"
-  local cut
-  cut=$(after "$from" | grep '^< ' | awk -v line='< Axis1:Position?' 'next_one { print; next_one = 0; done = 1 } !done && $0 == line { next_one = 1 }')
-  [[ "$cut" == "< Stop 0" ]] || fail "STOP did not follow the position query: $(after "$from" | grep '^< ')"
+  [[ "$(next_received "$from" "Axis1:Position?")" == "Stop 0" ]] ||
+    fail "STOP did not follow the position query: $(after "$from" | grep '^< ')"
   await_count "$from" "Axis1:Position?" 2 10
   box_text "${position_box[@]}" >/dev/null # the window answers
   echo "PASS: single bytes joined within the deadline; a reply cut off by it ended the exchange in time"

@@ -18,7 +18,7 @@ source "$here/../../scripts/x11_session.sh"
 source "$here/../../scripts/x11_panel.sh"
 
 [[ $# -ge 6 ]] || fail "usage: $0 CASE WINE64 PREFIX WORK PANEL_DIR K450SIM_EXE [FILE]..."
-case_name=$1 wine=$2 template=$3 work=$4 panel_dir=$5 sim_exe=$6
+case_name=$1 wine=$2 template=$3 work_dir=$4 panel_dir=$5 sim_exe=$6
 shift 6
 extra=("$@")
 # Where control_centres is (see the controls' places below).
@@ -30,9 +30,9 @@ server=$(dirname "$wine")/wineserver
 [[ -f "$panel_dir/STGPANEL.EXE" && -f "$sim_exe" ]] || fail "STGPANEL.EXE or k450sim.exe is missing: build first"
 
 title="K450Controller sample program"
-rm -rf "$work"
-mkdir -p "$work/tmp" "$work/run"
-work=$(cd "$work" && pwd) # Wine wants absolute paths
+# WORK made anew as $work, an absolute path (as Wine wants them); a failed run keeps it.
+begin_session --keep-on-failure --in "$work_dir"
+mkdir "$work/tmp" "$work/run"
 cp -al "$template" "$work/prefix" 2>/dev/null || cp -a "$template" "$work/prefix"
 for reg in "$template"/*.reg; do
   cp --remove-destination "$reg" "$work/prefix/" # the Wine server rewrites these in place
@@ -41,19 +41,9 @@ cp -a "$panel_dir/." "$work/run/"
 cp "$sim_exe" "$work/run/k450sim.exe"
 ((${#extra[@]} == 0)) || cp "${extra[@]}" "$work/run/"
 export WINEPREFIX="$work/prefix" TMPDIR="$work/tmp" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-panel_pid='' sim_pid='' XVFB_PID='' RUN_DISPLAY='' passed=no
-finish() {
-  release_mouse
-  timeout 30 "$server" -k 2>/dev/null || true
-  stop "$panel_pid" "$sim_pid" "$XVFB_PID"
-  if [[ $passed == yes ]]; then
-    rm -rf "$work"
-  else
-    echo "left in $work; k450sim.exe's log ends: $(tail -n 20 "$work/sim.log" 2>/dev/null)" >&2
-  fi
-}
-trap finish EXIT
+# The Wine server ends with the run, and with it whatever else runs in the prefix.
+end_wine_server() { timeout 30 "$server" -k 2>/dev/null || true; }
+end_hooks+=(end_wine_server)
 start_xvfb "$work" # DISPLAY for every Wine command from here on
 cd "$work/run"
 
@@ -80,13 +70,12 @@ ok_button=($(at OKButton dlgSetPosition))
 cancel_button=($(at CancelButton dlgSetPosition))
 
 # k450sim.exe writes its log as Windows text, each line ending in a carriage return and a line
-# feed: the readers of the conversation read it without the carriage returns.
-conversation() { tr -d '\r' <"$work/sim.log" | cut -d' ' -f2-; }
-after() { tail -n +"$(($1 + 1))" "$work/sim.log" | tr -d '\r' | cut -d' ' -f2-; }
+# feed.
+sim_log_crlf=yes
 
 # Wine draws the frame of a window itself (no window manager): the client area lies inside
-# it, the close box at the right of the caption.
-frame_x=0 frame_y=0
+# it, at frame_x, frame_y (where the hands and the crops take it), the close box at the right
+# of the caption.
 await_main_window() {
   id=$(wait_for_window "$title" 60 "$panel_pid") || fail "no main window appeared: $(cat panel.log)"
   local info width height
@@ -463,5 +452,4 @@ case $case_name in
     ;;
   *) fail "no case $case_name" ;;
 esac
-passed=yes
 echo "PASS: STGPANEL.EXE under Wine: $case_name"
