@@ -314,3 +314,32 @@ check_held_look() {
   stops=$(received "$from" "Stop 0")
   ((stops == 1)) || fail "the jog that Tab ended sent $stops stop commands: $(after "$from" | grep '^< ')"
 }
+
+# The captions as caption_check reads them. The labels and the fields they name or give the
+# unit of; a move style (its option button) and the captions it gives the move buttons; an
+# empty place of each window for the pointer, so that no control is drawn as the one under
+# it.
+caption_besides=(Label4@txtLSpeed Label5@txtRate Label6@txtSpeed Label8@txtLSpeed Label9@txtSpeed
+  Label10@txtStep Label11@txtPosition Label12@txtStatus)
+declare -A style_captions=(
+  ['optMoveStyle(1)']='btnMove(0)=Move(+)> btnMove(1)=<(-)Move'
+  ['optMoveStyle(2)']='btnMove(0)=Origin btnMove(1)=Origin'
+  ['optMoveStyle(0)']='btnMove(0)=Move(+)> btnMove(1)=<(-)Move')
+declare -A clear_place=([K400Control]='280 20' [dlgSetPosition]='20 8')
+# await_whole_captions WINDOW WINDOW_ID WHERE [CHECK]...: the script's read_captions WINDOW
+# SHOT [CHECK]... (caption_check as this platform runs it) on screenshots of the window until
+# it holds, within a bound (the window may still be drawing what it shows); fails with its
+# report of the last screenshot. WHERE says which round it is.
+await_whole_captions() {
+  local window=$1 window_id=$2 where=$3 report deadline=$((SECONDS + 60))
+  shift 3
+  while :; do
+    import -window "$window_id" "$work/shot.png" || fail "no screenshot of $window"
+    if report=$(read_captions "$window" "$work/shot.png" "$@" 2>&1); then
+      echo "$window $where: $(grep -c '^whole ' <<<"$report" || true) captions whole"
+      return 0
+    fi
+    ((SECONDS < deadline)) || fail "$window $where:"$'\n'"$(grep -v '^whole \|^beside ' <<<"$report")"
+    sleep 0.5
+  done
+}

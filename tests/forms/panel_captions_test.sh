@@ -16,15 +16,6 @@ panel=$1 sim=$2 closer=$3
 checker=$(dirname "$panel")/caption_check
 [[ -x "$checker" ]] || fail "no caption_check beside $panel"
 
-# The labels and the fields they name or give the unit of.
-besides=(Label4@txtLSpeed Label5@txtRate Label6@txtSpeed Label8@txtLSpeed Label9@txtSpeed
-  Label10@txtStep Label11@txtPosition Label12@txtStatus)
-# A move style (its option button) and the captions it gives the move buttons.
-declare -A style_captions=(
-  ['optMoveStyle(1)']='btnMove(0)=Move(+)> btnMove(1)=<(-)Move'
-  ['optMoveStyle(2)']='btnMove(0)=Origin btnMove(1)=Origin'
-  ['optMoveStyle(0)']='btnMove(0)=Move(+)> btnMove(1)=<(-)Move')
-
 begin_window_run "$panel"
 start_xvfb "$work"
 
@@ -35,34 +26,20 @@ click_on() {
   local window=${2:-K400Control} window_id=${3:-$id}
   xdotool mousemove --window "$window_id" $(scaled $(at "$1" "$window")) click 1
 }
-# The pointer on a place of the window where no control lies, so that none is drawn as the
-# one under the pointer: in the main window between the axis buttons and Close, in the
-# dialog above OK.
-declare -A clear_place=([K400Control]='280 20' [dlgSetPosition]='20 8')
+# The pointer on a place of the window where no control lies (clear_place).
 park_pointer() { xdotool mousemove --window "$2" $(scaled ${clear_place[$1]}); }
-
-# check_captions WINDOW WINDOW_ID [CHECK]...: caption_check on screenshots of the window
-# until it holds, within a bound (the window may still be drawing what it shows); fails
-# with its report of the last screenshot.
+# read_captions WINDOW SHOT [CHECK]...: caption_check on the display, at this run's scale.
+read_captions() { QT_QPA_PLATFORM=xcb "$checker" "$1" "$2" 0 0 "${@:3}"; }
+# check_captions WINDOW WINDOW_ID [CHECK]...: every caption of the window whole.
 check_captions() {
-  local window=$1 window_id=$2 report deadline=$((SECONDS + 20))
-  shift 2
-  park_pointer "$window" "$window_id"
-  while :; do
-    import -window "$window_id" "$work/shot.png" || fail "no screenshot of $window"
-    if report=$(QT_QPA_PLATFORM=xcb "$checker" "$window" "$work/shot.png" 0 0 "$@" 2>&1); then
-      echo "$window at scale $QT_SCALE_FACTOR: $(grep -c '^whole ' <<<"$report" || true) captions whole"
-      return 0
-    fi
-    ((SECONDS < deadline)) || fail "$window at scale $QT_SCALE_FACTOR:"$'\n'"$(grep -v '^whole \|^beside ' <<<"$report")"
-    sleep 0.5
-  done
+  park_pointer "$1" "$2"
+  await_whole_captions "$1" "$2" "at scale $QT_SCALE_FACTOR" "${@:3}"
 }
 
 for scale in 1 1.5; do
   export QT_SCALE_FACTOR=$scale
   start_panel_with_sim "$panel" "$sim"
-  check_captions K400Control "$id" "${besides[@]}"
+  check_captions K400Control "$id" "${caption_besides[@]}"
   for style in 'optMoveStyle(1)' 'optMoveStyle(2)' 'optMoveStyle(0)'; do
     click_on "$style"
     # The focus into a field: a style's frame of the focus around a caption is no part of

@@ -377,15 +377,6 @@ case $case_name in
     # label beside its field. caption_check.exe (a FILE), run in the same prefix and so with
     # the window's fonts at its scale, reads each screenshot (tests/forms/panel_captions_test.sh
     # does the same under Xvfb).
-    besides=(Label4@txtLSpeed Label5@txtRate Label6@txtSpeed Label8@txtLSpeed Label9@txtSpeed
-      Label10@txtStep Label11@txtPosition Label12@txtStatus)
-    declare -A style_captions=(
-      ['optMoveStyle(1)']='btnMove(0)=Move(+)> btnMove(1)=<(-)Move'
-      ['optMoveStyle(2)']='btnMove(0)=Origin btnMove(1)=Origin'
-      ['optMoveStyle(0)']='btnMove(0)=Move(+)> btnMove(1)=<(-)Move')
-    # An empty place of each window for the pointer, so that no control is drawn as the one
-    # under it.
-    declare -A clear_place=([K400Control]='280 20' [dlgSetPosition]='20 8')
     # scaled X Y: pixels of a window as pixels of the screen at this round's DPI, rounded
     # to the nearest as the window's size is (194 x 81 at 144 DPI: 291 x 122).
     scaled() { echo "$(((2 * $1 * dpi + 96) / 192)) $(((2 * $2 * dpi + 96) / 192))"; }
@@ -396,21 +387,18 @@ case $case_name in
       read -ra p <<<"$(scaled "$4" "$5")"
       xdotool mousemove --window "$1" $((p[0] + $2)) $((p[1] + $3)) "${@:6}"
     }
-    # check_captions WINDOW WINDOW_ID CLIENT_X CLIENT_Y [CHECK]...: caption_check.exe on
-    # screenshots of the window until it holds, within a bound; fails with its last report.
+    # read_captions WINDOW SHOT [CHECK]...: caption_check.exe on a window whose client area
+    # lies at caption_x, caption_y in the screenshot.
+    read_captions() {
+      "$wine" caption_check.exe "$1" "$2" "$caption_x" "$caption_y" "${@:3}" | tr -d '\r'
+      return "${PIPESTATUS[0]}"
+    }
+    # check_captions WINDOW WINDOW_ID CLIENT_X CLIENT_Y [CHECK]...: every caption of the
+    # window, whose client area lies at CLIENT_X CLIENT_Y in it, whole.
     check_captions() {
-      local window=$1 window_id=$2 x=$3 y=$4 report deadline=$((SECONDS + 60))
-      shift 4
-      at_client "$window_id" "$x" "$y" ${clear_place[$window]}
-      while :; do
-        import -window "$window_id" shot.png || fail "no screenshot of $window"
-        if report=$("$wine" caption_check.exe "$window" shot.png "$x" "$y" "$@" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}"); then
-          echo "$window at $dpi DPI: $(grep -c '^whole ' <<<"$report" || true) captions whole"
-          return 0
-        fi
-        ((SECONDS < deadline)) || fail "$window at $dpi DPI:"$'\n'"$(grep -v '^whole \|^beside ' <<<"$report")"
-        sleep 0.5
-      done
+      caption_x=$3 caption_y=$4
+      at_client "$2" "$3" "$4" ${clear_place[$1]}
+      await_whole_captions "$1" "$2" "at $dpi DPI" "${@:5}"
     }
     for dpi in 96 144; do
       timeout 60 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
@@ -419,7 +407,7 @@ case $case_name in
       start_wine_panel
       id=$(wait_for_window "$title" 60 "$panel_pid") || fail "no main window appeared: $(cat panel.log)"
       read -r main_x main_y < <(client_offset "$id" $(scaled 450 256))
-      check_captions K400Control "$id" "$main_x" "$main_y" "${besides[@]}"
+      check_captions K400Control "$id" "$main_x" "$main_y" "${caption_besides[@]}"
       for style in 'optMoveStyle(1)' 'optMoveStyle(2)' 'optMoveStyle(0)'; do
         at_client "$id" "$main_x" "$main_y" $(at "$style") click 1
         # The focus into a field: the style's frame of the focus around a caption is no
