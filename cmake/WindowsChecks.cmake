@@ -88,7 +88,8 @@ set(_wine_suites
   "held_reply|HeldReply.*"
   "two_hosts|TwoHosts.*:*/TwoHostsKeptBack.*"
   "motion|Motion.*"
-  "wine_check|*/WineCheck.*:WineCheckProgram.*")
+  "wine_check|*/WineCheck.*:WineCheckProgram.*"
+  "k450sim_exe|K450simExeHelp.*:*/K450simExeRefuses.*")
 # add_wine_test(NAME BITS EXPECT PROGRAM [FILE]... [-- ARG]...): PROGRAM, with the FILEs
 # beside it, run under BITS-bit Wine in the shared prefix; it passes when a line of its
 # output matches EXPECT.

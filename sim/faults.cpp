@@ -1,47 +1,13 @@
 #include "faults.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "decimal.h"
+#include "help_layout.h"
 
 namespace sim {
-
-const char* const kFaultUsage =
-    "\n"
-    "Faults on demand. Each --fault makes the controller misbehave in one way; several\n"
-    "may be given, and the first that is on and applies to a reply shapes it.\n"
-    "  --fault NAME[=VALUE][,on=KINDS][,after=LINES][,times=COUNT]\n"
-    "    no-cr            the reply goes out without its carriage return\n"
-    "    late[=MS]        the reply goes out MS milliseconds after its query came\n"
-    "                     (default 1500, past the host's one-second deadline)\n"
-    "    trickle[=MS]     the reply goes out one byte at a time, MS milliseconds\n"
-    "                     between bytes (default 300)\n"
-    "    not-number[=TEXT]  TEXT goes out in place of the reply (default ERR; may be\n"
-    "                     empty, as in not-number=, or a text like NaN or 12abc)\n"
-    "    huge[=DIGITS]    a number of DIGITS nines, beyond every integer and floating\n"
-    "                     range, in place of the reply (default 400; -DIGITS for a\n"
-    "                     negative one; 1 to 1000000 digits)\n"
-    "    flood[=BYTES]    BYTES bytes without a carriage return (every other byte\n"
-    "                     value in turn) in place of the reply (default 4194304)\n"
-    "    silent           no reply at all\n"
-    "    vanish[=MS]      the device is withdrawn when the line comes, as an unplugged\n"
-    "                     cable takes it away: that line and any after it in the same\n"
-    "                     read are lost, and the host's transfers fail from then on.\n"
-    "                     It is published again MS milliseconds later (a host must open\n"
-    "                     it anew); without MS it stays away. The controller itself\n"
-    "                     goes on meanwhile: a move under way runs on.\n"
-    "  on=KINDS     what the fault applies to, kinds joined by +: idn (\"*IDN?\"),\n"
-    "               status (SB1? SB2? SB3?), position (Position?), motion\n"
-    "               (\"MotionAll?\"), command (a line without a query; vanish only),\n"
-    "               or any (the default)\n"
-    "  after=LINES  the fault is off for the first LINES lines received and on from\n"
-    "               the next one (default 0)\n"
-    "  times=COUNT  the fault shapes COUNT replies (vanish: happens COUNT times), then\n"
-    "               is off again (default: no end)\n"
-    "For example --fault late,on=status,after=2,times=1 makes the first status reply\n"
-    "after the second line late, and --fault vanish=3000,on=motion,after=2 takes the\n"
-    "device away at the first motion query after the second line and brings it back\n"
-    "three seconds later. The log notes each fault with \"! fault: ...\".\n";
 
 namespace {
 
@@ -57,11 +23,18 @@ constexpr std::uint64_t kMostMilliseconds = 86400000;  // a day
 struct FaultName {
   std::string_view name;
   Fault fault;
+  std::string_view value;  // what its value stands for in the help; none when it takes none
+  std::string_view help;   // what goes out, for --help
 };
 constexpr FaultName kFaults[] = {
-    {"no-cr", Fault::kNoCarriageReturn}, {"late", Fault::kLate},     {"trickle", Fault::kTrickle},
-    {"not-number", Fault::kNotNumber},   {"huge", Fault::kHuge},     {"flood", Fault::kFlood},
-    {"silent", Fault::kSilent},          {"vanish", Fault::kVanish},
+    {"no-cr", Fault::kNoCarriageReturn, "", "the reply without its carriage return"},
+    {"late", Fault::kLate, "MS", "the reply MS ms after its query (default 1500)"},
+    {"trickle", Fault::kTrickle, "MS", "the reply byte by byte, MS ms apart (default 300)"},
+    {"not-number", Fault::kNotNumber, "TEXT", "TEXT for the reply (default ERR; may be empty)"},
+    {"huge", Fault::kHuge, "DIGITS", "DIGITS nines for the reply (default 400; -400 negative)"},
+    {"flood", Fault::kFlood, "BYTES", "BYTES bytes without a carriage return (default 4194304)"},
+    {"silent", Fault::kSilent, "", "no reply at all"},
+    {"vanish", Fault::kVanish, "MS", "the device withdrawn, as if unplugged; back after MS ms"},
 };
 
 struct KindName {
@@ -214,6 +187,59 @@ std::optional<FaultRule> ReadFaultRule(std::string_view text, std::string& error
     return std::nullopt;
   }
   return rule;
+}
+
+std::string FaultsHelp(std::span<const Fault> served) {
+  const auto serves = [served](Fault fault) {
+    return std::find(served.begin(), served.end(), fault) != served.end();
+  };
+  const auto head = [](const FaultName& fault) {
+    std::string text(fault.name);
+    if (!fault.value.empty()) text.append("[=").append(fault.value).append("]");
+    return text;
+  };
+  std::vector<const FaultName*> listed;
+  bool anyValue = false;
+  std::size_t longest = 0;
+  for (const FaultName& fault : kFaults) {
+    if (!serves(fault.fault)) continue;
+    listed.push_back(&fault);
+    anyValue = anyValue || !fault.value.empty();
+    longest = std::max(longest, head(fault).size());
+  }
+  std::string out =
+      "Faults on demand. Each --fault makes the controller misbehave in one way;\n"
+      "several may be given, and the first that is on and applies to a reply shapes it.\n";
+  // One fault served: its own name in the form.
+  const std::string name = listed.size() == 1 ? head(*listed.front())
+                           : anyValue         ? "NAME[=VALUE]"
+                                              : "NAME";
+  out.append("  --fault ").append(name).append("[,on=KINDS][,after=LINES][,times=COUNT]\n");
+  for (const FaultName* fault : listed) {
+    AppendEntry(out, 4, head(*fault), 4 + longest + 2, fault->help);
+  }
+  AppendEntry(out, 2, "on=KINDS", 15,
+              serves(Fault::kVanish)
+                  ? "what the fault applies to, kinds joined by +: idn (\"*IDN?\"), status (SB1? "
+                    "SB2? SB3?), position (Position?), motion (\"MotionAll?\"), command (a line "
+                    "without a query; vanish only), or any (the default)"
+                  : "what the fault applies to, kinds joined by +: idn (\"*IDN?\"), status (SB1? "
+                    "SB2? SB3?), position (Position?), motion (\"MotionAll?\"), or any (the "
+                    "default)");
+  AppendEntry(out, 2, "after=LINES", 15,
+              "the fault is off for the first LINES lines received and on from the next one "
+              "(default 0)");
+  AppendEntry(out, 2, "times=COUNT", 15,
+              serves(Fault::kVanish)
+                  ? "the fault shapes COUNT replies (vanish: happens COUNT times), then is off "
+                    "again (default: no end)"
+                  : "the fault shapes COUNT replies, then is off again (default: no end)");
+  out +=
+      "Lines that come while a reply is kept back or waits its delay are acted on at\n"
+      "once, so a stop stops the axis when it comes. The log notes each fault with\n"
+      "\"! fault: ...\". For example --fault silent,on=status,after=2,times=1 leaves the\n"
+      "first status query after the second line without a reply.\n";
+  return out;
 }
 
 }  // namespace sim

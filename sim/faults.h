@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,8 +55,16 @@ struct FaultRule {
 // be read.
 std::optional<FaultRule> ReadFaultRule(std::string_view text, std::string& error);
 
-// What --help shows of the faults.
-extern const char* const kFaultUsage;
+// Every fault, in the order the help lists them.
+inline constexpr Fault kEveryFault[] = {
+    Fault::kNoCarriageReturn, Fault::kLate,   Fault::kTrickle,
+    Fault::kNotNumber,        Fault::kHuge,   Fault::kFlood,
+    Fault::kSilent,           Fault::kVanish,
+};
+
+// What --help shows of the faults ("Faults on demand"): the form of --fault, each fault of
+// `served` and the settings they share.
+std::string FaultsHelp(std::span<const Fault> served);
 
 }  // namespace sim
 

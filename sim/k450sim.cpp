@@ -17,6 +17,7 @@
 #include "device_service.h"
 #include "fault_injector.h"
 #include "faults.h"
+#include "k450sim_help.h"
 #include "line_server.h"
 #include "options.h"
 #include "session_log.h"
@@ -24,10 +25,11 @@
 int main(int argc, char** argv) {
   sim::Options options;
   std::string error;
-  switch (sim::ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+  switch (sim::ParseOptions(sim::Simulator::kLinux,
+                            std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
                             options, error)) {
     case sim::OptionsResult::kHelp:
-      std::cout << sim::kUsage << sim::kFaultUsage;
+      std::cout << sim::K450simHelp();
       return 0;
     case sim::OptionsResult::kWrong:
       std::cerr << "k450sim: " << error << "\nTry k450sim --help.\n";

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "clock.h"
@@ -14,6 +14,7 @@
 #include "controller_service.h"
 #include "device_class.h"
 #include "fault_injector.h"
+#include "k450sim_exe_help.h"
 #include "line_server.h"
 #include "options.h"
 #include "pipe_device.h"
@@ -23,27 +24,6 @@
 #include "wine_device_registration.h"
 
 namespace {
-
-constexpr const char* kWindowsUsage =
-    "k450sim.exe: the simulated K450 under Wine, until Ctrl+C or Ctrl+Break.\n"
-    "\n"
-    "It serves the controller's pipes as \\\\.\\pipe\\k450sim-NAME\\PIPE00 and \\PIPE01\n"
-    "(NAME: 1 to 64 printable characters, no blank, slash or backslash) and registers a\n"
-    "device interface of the controller's class that leads to them, so that STGLINK.DLL\n"
-    "finds it through SetupAPI; it takes the registration away when it stops. That\n"
-    "registration is for Wine only: on Windows the controller's kernel-mode driver\n"
-    "registers the interface, and this program is not needed. When ready, it prints\n"
-    "the device path (\\\\.\\pipe\\k450sim-NAME) on one line.\n"
-    "\n"
-    "  --stop-on-eof   stop also when standard input ends (for a program that runs it)\n"
-    "\n"
-    "The other options are those of k450sim on Linux, but for --fault: only silent is\n"
-    "served here. A query left without a reply ends the host's read after the driver's\n"
-    "pipe time-out of 1 s, as the driver ends it, by cutting the host's connection to\n"
-    "PIPE01 (its handle fails from then on); the other faults are served by the Linux\n"
-    "k450sim only.\n\n";
-
-constexpr const char* kStopOnEof = "--stop-on-eof";
 
 HANDLE stopEvent = nullptr;
 HANDLE finishedEvent = nullptr;
@@ -107,16 +87,13 @@ int main(int argc, char** argv) {
   if (const int refused = sim::RefuseOutsideWine(GetModuleHandleA("ntdll.dll"), stderr)) {
     return refused;
   }
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const auto eof = std::find(args.begin(), args.end(), kStopOnEof);
-  const bool stopOnEof = eof != args.end();
-  if (stopOnEof) args.erase(eof);
   sim::Options options;
   std::string error;
-  switch (sim::ParseOptions(args, options, error)) {
+  switch (sim::ParseOptions(sim::Simulator::kWine,
+                            std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+                            options, error)) {
     case sim::OptionsResult::kHelp:
-      std::fputs(kWindowsUsage, stdout);
-      std::fputs(sim::kUsage, stdout);
+      std::fputs(sim::K450simExeHelp().c_str(), stdout);
       return 0;
     case sim::OptionsResult::kWrong:
       std::fprintf(stderr, "k450sim: %s\nTry k450sim.exe --help.\n", error.c_str());
@@ -125,7 +102,8 @@ int main(int argc, char** argv) {
       break;
   }
   for (const sim::FaultRule& rule : options.faults) {
-    if (rule.fault != sim::Fault::kSilent) {
+    if (std::find(std::begin(sim::kExeFaults), std::end(sim::kExeFaults), rule.fault) ==
+        std::end(sim::kExeFaults)) {
       std::fprintf(stderr,
                    "k450sim: k450sim.exe serves the fault silent only; the others are served "
                    "by the Linux k450sim\n");
@@ -145,7 +123,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-  if (stopOnEof) {
+  if (options.stopOnEof) {
     const HANDLE watcher = CreateThread(nullptr, 0, WatchInput, nullptr, 0, nullptr);
     if (watcher == nullptr) {
       std::fprintf(stderr, "k450sim: cannot watch standard input: Windows error %lu\n",

@@ -42,6 +42,8 @@ bool WriteKey(const std::string& path, bool isVolatile, Setter set, std::string&
   return code == ERROR_SUCCESS;
 }
 
+std::string InstanceOf(const std::string& name) { return "ROOT\\K450SIM\\" + name; }
+
 void DeleteTree(const std::string& path) {
   RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
@@ -59,16 +61,23 @@ std::string GuidText(const GUID& guid) {
   return text;
 }
 
+// Wine's SetupAPI wants a device instance with a class for each interface.
+std::string InstanceKey(const std::string& name) { return kEnum + InstanceOf(name); }
+
+// Wine's SetupAPI rewrites the SymbolicLink of an interface key that bears the name it would
+// give the key itself ("##?#ROOT#..."); under any other name, as this one, it reports
+// SymbolicLink as the device path.
+std::string InterfaceKey(const GUID& classGuid, const std::string& name) {
+  return kDeviceClasses + GuidText(classGuid) + "\\k450sim#" + name;
+}
+
 std::unique_ptr<WineDeviceRegistration> WineDeviceRegistration::Register(
     const GUID& classGuid, const std::string& name, const std::string& devicePath,
     std::string& error) {
   const std::string classText = GuidText(classGuid);
-  // Wine's SetupAPI wants a device instance with a class for each interface, and rewrites
-  // the SymbolicLink of an interface key that bears the name it would give the key itself
-  // ("##?#ROOT#..."); under any other name it reports SymbolicLink as the device path.
-  const std::string instance = "ROOT\\K450SIM\\" + name;
-  const std::string instanceKey = kEnum + instance;
-  const std::string interfaceKey = kDeviceClasses + classText + "\\k450sim#" + name;
+  const std::string instance = InstanceOf(name);
+  const std::string instanceKey = InstanceKey(name);
+  const std::string interfaceKey = InterfaceKey(classGuid, name);
   // The key that Wine's SetupAPI adds for the instance when a host enumerates the class; it
   // is never present, and it goes with the device.
   const std::string wineKey =

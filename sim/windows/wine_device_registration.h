@@ -37,6 +37,11 @@ class WineDeviceRegistration {
 // The class identifier as the registry writes it: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
 std::string GuidText(const GUID& guid);
 
+// The keys below HKLM that Register writes for the device `name`: its device instance, and
+// its interface of `classGuid`.
+std::string InstanceKey(const std::string& name);
+std::string InterfaceKey(const GUID& classGuid, const std::string& name);
+
 }  // namespace sim
 
 #endif

@@ -123,6 +123,7 @@ TEST(FaultOptions, AreKeptInTheirOrderBesideTheOtherOptions) {
   sim::Options options;
   std::string error;
   ASSERT_EQ(sim::ParseOptions(
+                sim::Simulator::kLinux,
                 {"--fault", "late,on=status", "--reply-delay", "0", "--fault", "vanish=10,after=4"},
                 options, error),
             sim::OptionsResult::kRun)
@@ -136,9 +137,11 @@ TEST(FaultOptions, AreKeptInTheirOrderBesideTheOtherOptions) {
 TEST(FaultOptions, AWrongOneNamesItselfAndWhy) {
   sim::Options options;
   std::string error;
-  EXPECT_EQ(sim::ParseOptions({"--fault", "late=x"}, options, error), sim::OptionsResult::kWrong);
+  EXPECT_EQ(sim::ParseOptions(sim::Simulator::kLinux, {"--fault", "late=x"}, options, error),
+            sim::OptionsResult::kWrong);
   EXPECT_NE(error.find("--fault late=x"), std::string::npos) << error;
-  EXPECT_EQ(sim::ParseOptions({"--fault"}, options, error), sim::OptionsResult::kWrong);
+  EXPECT_EQ(sim::ParseOptions(sim::Simulator::kLinux, {"--fault"}, options, error),
+            sim::OptionsResult::kWrong);
 }
 
 struct KindsCase {

@@ -14,6 +14,7 @@
 
 #include "case_name.h"
 #include "file_text.h"
+#include "help_entries.h"
 #include "link_exchange.h"
 #include "private_root_test.h"
 #include "sim_process.h"
@@ -264,6 +265,30 @@ TEST_F(K450SimTest, HelpDescribesTheOptions) {
         "Memsw0",         "Stop 0",        "MotionAll?", "STGLINK_DEVICE_ROOT"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+}
+
+// The Linux program's help says what is its own (the device registry, the signals that stop
+// it) and nothing of what is k450sim.exe's; every option it takes has its entry, and the
+// faults that --fault's entry points to follow it.
+TEST_F(K450SimTest, HelpIsTheLinuxProgramsOwn) {
+  const std::string out = root_.Path() + "/help.txt";
+  ASSERT_EQ(std::system((kSim + " --help > " + out).c_str()), 0);
+  const std::string help = test_support::ReadFileText(out);
+  EXPECT_EQ(help.rfind("k450sim: the simulated K450 on Linux.\nUsage: k450sim [OPTION]...\n", 0),
+            0u)
+      << help;
+  for (const char* own : {"$STGLINK_DEVICE_ROOT", "$XDG_RUNTIME_DIR/stglink", "/tmp/stglink-<uid>",
+                          "SIGINT or SIGTERM stops it"}) {
+    EXPECT_NE(help.find(own), std::string::npos) << own;
+  }
+  for (const char* others : {"Wine", "k450sim.exe", "HKLM", "Ctrl+C", "PIPE00", "--stop-on-eof"}) {
+    EXPECT_EQ(help.find(others), std::string::npos) << others;
+  }
+  EXPECT_EQ(test_support::OptionsAmiss(help, sim::Simulator::kLinux), std::vector<std::string>());
+  const std::vector<std::string> lines = test_support::HelpLines(help);
+  const std::size_t fault = test_support::LineStarting(lines, "  --fault FAULT ");
+  EXPECT_LT(fault, test_support::LineStarting(lines, "Faults on demand."));
+  EXPECT_LT(test_support::LineStarting(lines, "Faults on demand."), lines.size());
 }
 
 }  // namespace

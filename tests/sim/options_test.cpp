@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ostream>
@@ -10,11 +11,14 @@
 #include <vector>
 
 #include "case_name.h"
+#include "device_name.h"
+#include "help_entries.h"
 
 namespace {
 
 using sim::AxisSetup;
 using sim::OptionsResult;
+using sim::Simulator;
 using test_support::PrintTo;
 
 struct AxisCase {
@@ -29,7 +33,9 @@ class SetsUpAxis : public testing::TestWithParam<AxisCase> {};
 TEST_P(SetsUpAxis, AsTheOptionsSay) {
   sim::Options options;
   std::string error;
-  ASSERT_EQ(sim::ParseOptions(GetParam().args, options, error), OptionsResult::kRun) << error;
+  ASSERT_EQ(sim::ParseOptions(sim::Simulator::kLinux, GetParam().args, options, error),
+            OptionsResult::kRun)
+      << error;
   const AxisSetup& got = options.axes[GetParam().axis];
   const AxisSetup& want = GetParam().expected;
   EXPECT_EQ(got.selectable, want.selectable);
@@ -131,7 +137,8 @@ class RefusesOptions : public testing::TestWithParam<WrongCase> {};
 TEST_P(RefusesOptions, WithAReason) {
   sim::Options options;
   std::string error;
-  EXPECT_EQ(sim::ParseOptions(GetParam().args, options, error), OptionsResult::kWrong);
+  EXPECT_EQ(sim::ParseOptions(sim::Simulator::kLinux, GetParam().args, options, error),
+            OptionsResult::kWrong);
   EXPECT_NE(error, "");
 }
 
@@ -176,9 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Options, HelpAndTheThreeTexts) {
   sim::Options options;
   std::string error;
-  EXPECT_EQ(sim::ParseOptions({"--name", "a", "--help", "--bogus"}, options, error),
+  EXPECT_EQ(sim::ParseOptions(sim::Simulator::kLinux, {"--name", "a", "--help", "--bogus"}, options,
+                              error),
             OptionsResult::kHelp);
-  EXPECT_EQ(sim::ParseOptions({"--name", "n", "--idn", "ACME,X1", "--log", "f"}, options, error),
+  EXPECT_EQ(sim::ParseOptions(sim::Simulator::kLinux,
+                              {"--name", "n", "--idn", "ACME,X1", "--log", "f"}, options, error),
             OptionsResult::kRun);
   EXPECT_EQ(options.name, "n");
   EXPECT_EQ(options.identity, "ACME,X1");
@@ -196,7 +205,9 @@ class ReadsReplyDelay : public testing::TestWithParam<ReplyDelayCase> {};
 TEST_P(ReadsReplyDelay, InMilliseconds) {
   sim::Options options;
   std::string error;
-  ASSERT_EQ(sim::ParseOptions(GetParam().args, options, error), OptionsResult::kRun) << error;
+  ASSERT_EQ(sim::ParseOptions(sim::Simulator::kLinux, GetParam().args, options, error),
+            OptionsResult::kRun)
+      << error;
   EXPECT_EQ(options.replyDelay, GetParam().replyDelay);
 }
 
@@ -221,7 +232,9 @@ class ReadsLogLimit : public testing::TestWithParam<LogLimitCase> {};
 TEST_P(ReadsLogLimit, InBytes) {
   sim::Options options;
   std::string error;
-  ASSERT_EQ(sim::ParseOptions(GetParam().args, options, error), OptionsResult::kRun) << error;
+  ASSERT_EQ(sim::ParseOptions(sim::Simulator::kLinux, GetParam().args, options, error),
+            OptionsResult::kRun)
+      << error;
   EXPECT_EQ(options.logLimit, GetParam().bytes);
 }
 
@@ -233,6 +246,133 @@ INSTANTIATE_TEST_SUITE_P(
                     LogLimitCase{"LastWins", {"--log-limit", "5", "--log-limit", "7"}, 7},
                     LogLimitCase{
                         "Largest", {"--log-limit", "18446744073709551615"}, 18446744073709551615u}),
+    test_support::CaseName());
+
+constexpr Simulator kBothSimulators[] = {Simulator::kLinux, Simulator::kWine};
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string error;
+};
+
+class SaysWhyItRefuses : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SaysWhyItRefuses, InBothSimulators) {
+  for (const Simulator simulator : kBothSimulators) {
+    sim::Options options;
+    std::string error;
+    EXPECT_EQ(sim::ParseOptions(simulator, GetParam().args, options, error), OptionsResult::kWrong);
+    EXPECT_EQ(error, GetParam().error) << "simulator " << static_cast<int>(simulator);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SaysWhyItRefuses,
+    testing::Values(
+        RefusalCase{"Unknown", {"--speed", "9"}, "unknown option --speed"},
+        RefusalCase{"NoValue", {"--log", "f", "--idn"}, "--idn needs a value"},
+        RefusalCase{"LogLimit",
+                    {"--log-limit", "0"},
+                    "not a value of --log-limit: \"0\" (a number of bytes, 1 or more)"},
+        RefusalCase{"ReplyDelay",
+                    {"--reply-delay", "-1"},
+                    "not a value of --reply-delay: \"-1\" (0 to 60000 milliseconds)"},
+        RefusalCase{"AxisValue",
+                    {"--state", "1:moving"},
+                    "not a value of --state: \"1:moving\" (see --help)"},
+        RefusalCase{
+            "NoAxis", {"--travel", "-5,5"}, "not a value of --travel: \"-5,5\" (see --help)"},
+        RefusalCase{"Fault",
+                    {"--fault", "late=x"},
+                    "--fault late=x: not a value of the fault late: \"late=x\" (see --help)"},
+        RefusalCase{"NotADeviceName", {"--name", "K450 1"}, sim::NotADeviceName("K450 1")},
+        RefusalCase{"DotDotIsNoName", {"--name", ".."}, sim::NotADeviceName("..")},
+        RefusalCase{"AxesAtOdds",
+                    {"--state", "2:cw-limit", "--state", "2:ccw-limit"},
+                    "axis 2: cw-limit and ccw-limit cannot both hold"}),
+    test_support::CaseName());
+
+// The parser knows exactly the options of the table, each for the programs that take it.
+TEST(OptionTable, IsWhatTheParserReads) {
+  for (const Simulator simulator : kBothSimulators) {
+    for (const sim::OptionSpec& option : sim::OptionTable()) {
+      for (const std::string_view spelling : {option.name, option.alias}) {
+        if (spelling.empty()) continue;
+        sim::Options options;
+        std::string error;
+        const OptionsResult result =
+            sim::ParseOptions(simulator, {std::string(spelling)}, options, error);
+        if (!sim::Takes(simulator, option)) {
+          EXPECT_EQ(error, "unknown option " + std::string(spelling));
+        } else if (option.value.empty()) {
+          EXPECT_NE(result, OptionsResult::kWrong) << spelling << ": " << error;
+        } else {
+          EXPECT_EQ(error, std::string(spelling) + " needs a value");
+        }
+      }
+    }
+  }
+}
+
+// Every entry of the options' help names an option the program takes, and every state
+// listed under --state is one it reads.
+TEST(OptionTable, IsWhatTheHelpLists) {
+  for (const Simulator simulator : kBothSimulators) {
+    const std::string help = sim::OptionsHelp(simulator);
+    EXPECT_EQ(test_support::OptionsAmiss(help, simulator), std::vector<std::string>());
+    bool inStates = false;
+    std::size_t states = 0;
+    for (const std::string& line : test_support::HelpLines(help)) {
+      if (line.rfind("  -", 0) == 0) {
+        const auto& table = sim::OptionTable();
+        EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const sim::OptionSpec& option) {
+          return sim::Takes(simulator, option) && test_support::IsEntryOf(line, option);
+        })) << line;
+        inStates = line.rfind("  --state ", 0) == 0;
+        continue;
+      }
+      if (!inStates || line.rfind("      ", 0) != 0 || line[6] == ' ') continue;
+      const std::string state = line.substr(6, line.find(' ', 6) - 6);
+      sim::Options options;
+      std::string error;
+      EXPECT_EQ(sim::ParseOptions(simulator, {"--state", "3:" + state}, options, error),
+                OptionsResult::kRun)
+          << state << ": " << error;
+      ++states;
+    }
+    EXPECT_EQ(states, 6u);
+  }
+}
+
+struct StopOnEofCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool stopOnEof;
+  std::string identity;
+};
+
+class ReadsStopOnEof : public testing::TestWithParam<StopOnEofCase> {};
+
+TEST_P(ReadsStopOnEof, UnderWine) {
+  sim::Options options;
+  std::string error;
+  ASSERT_EQ(sim::ParseOptions(Simulator::kWine, GetParam().args, options, error),
+            OptionsResult::kRun)
+      << error;
+  EXPECT_EQ(options.stopOnEof, GetParam().stopOnEof);
+  EXPECT_EQ(options.identity, GetParam().identity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReadsStopOnEof,
+    testing::Values(StopOnEofCase{"Absent", {"--idn", "A"}, false, "A"},
+                    StopOnEofCase{"First", {"--stop-on-eof", "--idn", "A"}, true, "A"},
+                    StopOnEofCase{"Last", {"--idn", "A", "--stop-on-eof"}, true, "A"},
+                    StopOnEofCase{
+                        "Twice", {"--stop-on-eof", "--stop-on-eof"}, true, "VELTRA,K450,SIM,1.0"},
+                    // A value is a value, whatever it looks like.
+                    StopOnEofCase{"AsAValue", {"--idn", "--stop-on-eof"}, false, "--stop-on-eof"}),
     test_support::CaseName());
 
 }  // namespace

@@ -80,12 +80,13 @@ TEST_F(Discovery, ASecondSimulatorOfTheSameNameIsRefused) {
   EXPECT_EQ(Ask(Stglink(), "*IDN?"), "VELTRA,K450,SIM,1.0\r");
 }
 
+// Refused as every other wrong option is, with status 2, before anything is made.
 TEST_F(Discovery, AnUnfitDeviceNameIsRefused) {
   for (const char* name : {"", "a\\b", "a/b", "..", "with space"}) {
     SCOPED_TRACE(std::string("name \"") + name + "\"");
     SimProcess sim({"--name", name});
     EXPECT_FALSE(sim.Ready());
-    EXPECT_EQ(sim.Stop(), 1);
+    EXPECT_EQ(sim.Stop(), 2);
   }
   EXPECT_EQ(Stglink().init(), 0);
 }
