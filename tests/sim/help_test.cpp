@@ -142,19 +142,22 @@ TEST_P(LaysOutAnEntry, HeadThenWrappedText) {
   EXPECT_EQ(out, GetParam().expected);
 }
 
-std::string Blanks(std::size_t count) { return std::string(count, ' '); }
-
 INSTANTIATE_TEST_SUITE_P(
     Help, LaysOutAnEntry,
-    testing::Values(EntryCase{"OneLine", 2, "--x", 8, "does x", "  --x   does x\n"},
-                    EntryCase{"NoText", 2, "--x", 8, "", "  --x\n"},
-                    EntryCase{"HeadReachingTheColumn", 2, "--long", 8, "does",
-                              "  --long\n        does\n"},
-                    // From column 71, "aaaa bbbb" ends at the width itself.
-                    EntryCase{"WrappedAtTheWidth", 0, "h", 71, "aaaa  bbbb cccc",
-                              "h" + Blanks(70) + "aaaa bbbb\n" + Blanks(71) + "cccc\n"},
-                    EntryCase{"WordLongerThanTheRoom", 0, "h", 75, "abcdefghij x",
-                              "h" + Blanks(74) + "abcdefghij\n" + Blanks(75) + "x\n"}),
+    testing::Values(
+        EntryCase{"OneLine", 2, "--x", 8, "does x", "  --x   does x\n"},
+        EntryCase{"NoText", 2, "--x", 8, "", "  --x\n"},
+        EntryCase{"HeadReachingTheColumn", 2, "--long", 8, "does", "  --long\n        does\n"},
+        // From column 71, "aaaa bbbb" ends at the width itself.
+        EntryCase{"WrappedAtTheWidth", 0, "h", 71, "aaaa  bbbb cccc",
+                  std::string("h")
+                      .append(70, ' ')
+                      .append("aaaa bbbb\n")
+                      .append(71, ' ')
+                      .append("cccc\n")},
+        EntryCase{
+            "WordLongerThanTheRoom", 0, "h", 75, "abcdefghij x",
+            std::string("h").append(74, ' ').append("abcdefghij\n").append(75, ' ').append("x\n")}),
     test_support::CaseName());
 
 }  // namespace
