@@ -145,7 +145,10 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
     return Fail(ERROR_INVALID_PARAMETER);
   }
   *lpNumberOfBytesWritten = 0;
-  if (PublisherGone(*pipe)) return Fail(ERROR_DEVICE_NOT_CONNECTED);
+  // A send to a publisher that has gone fails by itself; a write of nothing only asks.
+  if (nNumberOfBytesToWrite == 0) {
+    return PublisherGone(*pipe) ? Fail(ERROR_DEVICE_NOT_CONNECTED) : TRUE;
+  }
   const auto* bytes = static_cast<const unsigned char*>(lpBuffer);
   const auto deadline = Clock::now() + platform::kPipeTimeout;
   // Most writes find room at once; the wait is for a connection that is full.

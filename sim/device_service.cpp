@@ -2,12 +2,14 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -33,17 +35,56 @@ using Steady = std::chrono::steady_clock;
 // The most bytes of replies that wait for one host before its lines are no longer read.
 constexpr std::size_t kMostWaiting = 65536;
 
+struct Host;
+
+// What one entry of the readiness set stands for.
+struct Watch {
+  enum class Kind { kStop, kReplyListener, kCommandListener, kCommands, kReplies };
+  Kind kind;
+  Host* host = nullptr;
+};
+
 // One host of the device: its connections, the part of a line it has written, and its
 // replies on their way.
 struct Host {
   platform::HostEnds ends;
   LineSplitter lines;
-  Outbox replies;
+  Outbox outbox;
   bool gone = false;
-  // Where its connections stand in the poll list; kNone when not in it.
-  std::size_t replyEntry = kNone;
-  std::size_t commandEntry = kNone;
-  static constexpr std::size_t kNone = ~std::size_t{0};
+  // Its connections in the readiness set, with the events asked for; none until added.
+  Watch commandWatch{Watch::Kind::kCommands, this};
+  Watch replyWatch{Watch::Kind::kReplies, this};
+  std::optional<std::uint32_t> commandEvents;
+  std::optional<std::uint32_t> replyEvents;
+};
+
+// The descriptors the loop waits on (an epoll set: a wait costs the same however many hosts
+// there are), each with what it stands for.
+class ReadySet {
+ public:
+  ReadySet() : fd_(epoll_create1(EPOLL_CLOEXEC)) {}
+  bool Ok() const { return static_cast<bool>(fd_); }
+  // Adds `fd` asking for `events`, or changes what is asked of it when `asked` says it is in
+  // already; false when the set refuses.
+  bool Ask(int fd, std::uint32_t events, Watch& watch, std::optional<std::uint32_t>& asked) {
+    if (asked == events) return true;
+    epoll_event entry{events, {}};
+    entry.data.ptr = &watch;
+    if (epoll_ctl(fd_.Get(), asked ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &entry) != 0) return false;
+    asked = events;
+    return true;
+  }
+  bool Add(int fd, Watch& watch) {
+    std::optional<std::uint32_t> asked;
+    return Ask(fd, EPOLLIN, watch, asked);
+  }
+  // Waits for readiness up to `timeout` (for ever without one); the entries that are ready.
+  int Wait(epoll_event* ready, int most, const timespec* timeout) const {
+    return epoll_pwait2(fd_.Get(), ready, most, timeout, nullptr);
+  }
+
+ private:
+  platform::UniqueFd fd_;
 };
 
 int Fail(const char* what, int error) {
@@ -76,11 +117,11 @@ bool AwaitReturn(const StopSignals& stop, std::optional<Steady::time_point> back
 // false when the host has gone. Replies wait for a host that has not connected to PIPE01.
 bool SendDue(Host& host, Steady::time_point now) {
   if (!host.ends.replies) return true;
-  for (std::string_view due = host.replies.Due(now); !due.empty(); due = host.replies.Due(now)) {
+  for (std::string_view due = host.outbox.Due(now); !due.empty(); due = host.outbox.Due(now)) {
     const ssize_t put =
         send(host.ends.replies.Get(), due.data(), due.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (put > 0) {
-      host.replies.Sent(static_cast<std::size_t>(put));
+      host.outbox.Sent(static_cast<std::size_t>(put));
     } else if (put < 0 && errno != EINTR) {
       return errno == EAGAIN;
     }
@@ -119,11 +160,19 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
                 FaultInjector& injector, const StopSignals& stop) {
   std::vector<std::unique_ptr<Host>> hosts;  // in the order they came
   std::optional<Steady::time_point> backAt;
-  std::vector<pollfd> entries;
+  ReadySet ready;
+  Watch stopWatch{Watch::Kind::kStop};
+  Watch replyListenerWatch{Watch::Kind::kReplyListener};
+  Watch commandListenerWatch{Watch::Kind::kCommandListener};
+  const auto watchDevice = [&] {
+    return ready.Add(device->ReplyListener(), replyListenerWatch) &&
+           ready.Add(device->CommandListener(), commandListenerWatch);
+  };
+  if (!ready.Ok() || !ready.Add(stop.Fd(), stopWatch) || !watchDevice()) return Fail("epoll");
   // A host that has gone takes what it was owed with it.
   const auto dropGone = [&hosts, &injector] {
     std::erase_if(hosts, [&injector](const std::unique_ptr<Host>& host) {
-      if (host->gone) injector.HostGone(host->replies.Size());
+      if (host->gone) injector.HostGone(host->outbox.Size());
       return host->gone;
     });
   };
@@ -137,6 +186,7 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
         std::cerr << "k450sim: " << error << "\n";
         return 1;
       }
+      if (!watchDevice()) return Fail("epoll");
       backAt.reset();
       injector.Returned();
       std::cout << device->Path() << std::endl;
@@ -150,79 +200,82 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
     }
     dropGone();
 
-    entries.assign({{stop.Fd(), POLLIN, 0},
-                    {device->ReplyListener(), POLLIN, 0},
-                    {device->CommandListener(), POLLIN, 0}});
     std::optional<Steady::time_point> next;  // idle: wait for a host or a signal, however long
     for (const std::unique_ptr<Host>& host : hosts) {
-      const bool waitsForRoom = host->ends.replies && !host->replies.Due(now).empty();
-      host->replyEntry = host->commandEntry = Host::kNone;
-      if (host->ends.replies) {
-        host->replyEntry = entries.size();
-        entries.push_back({host->ends.replies.Get(),
-                           static_cast<short>(waitsForRoom ? POLLIN | POLLOUT : POLLIN), 0});
-        const std::optional<Steady::time_point> due = host->replies.NextDue();
-        if (!waitsForRoom && due && (!next || *due < *next)) next = due;
+      const bool waitsForRoom = host->ends.replies && !host->outbox.Due(now).empty();
+      // What a host writes on PIPE01 is taken only to be dropped; a hang-up is always seen.
+      if (host->ends.replies &&
+          !ready.Ask(host->ends.replies.Get(), waitsForRoom ? EPOLLIN | EPOLLOUT : EPOLLIN,
+                     host->replyWatch, host->replyEvents)) {
+        return Fail("epoll");
       }
-      if (host->ends.commands) {
-        // Lines are read while replies wait for their time, up to a socket's worth of them;
-        // not while a reply waits for room.
-        const bool reading = !waitsForRoom && host->replies.Size() < kMostWaiting;
-        host->commandEntry = entries.size();
-        entries.push_back({host->ends.commands.Get(), static_cast<short>(reading ? POLLIN : 0), 0});
+      const std::optional<Steady::time_point> due = host->outbox.NextDue();
+      if (host->ends.replies && !waitsForRoom && due && (!next || *due < *next)) next = due;
+      // Lines are read while replies wait for their time, up to a socket's worth of them;
+      // not while a reply waits for room.
+      const bool reading = !waitsForRoom && host->outbox.Size() < kMostWaiting;
+      if (host->ends.commands &&
+          !ready.Ask(host->ends.commands.Get(), reading ? std::uint32_t{EPOLLIN} : 0,
+                     host->commandWatch, host->commandEvents)) {
+        return Fail("epoll");
       }
     }
     timespec wait{};
     if (next) wait = ToTimespec(std::max(*next - now, Steady::duration::zero()));
-    if (ppoll(entries.data(), entries.size(), next ? &wait : nullptr, nullptr) < 0) {
+    epoll_event events[64];
+    const int count = ready.Wait(events, 64, next ? &wait : nullptr);
+    if (count < 0) {
       if (errno == EINTR) continue;
-      return Fail("poll");
-    }
-    if ((entries[0].revents & POLLIN) != 0) {
-      device.reset();  // taken away before the hosts are cut off
-      return 0;
-    }
-    if (((entries[1].revents | entries[2].revents) & (POLLERR | POLLNVAL)) != 0) {
-      return Fail("the device's listening sockets", EIO);
+      return Fail("epoll");
     }
 
-    for (const std::unique_ptr<Host>& host : hosts) {
-      if (host->replyEntry != Host::kNone) {
-        const short events = entries[host->replyEntry].revents;
-        if ((events & (POLLHUP | POLLERR)) != 0 ||
-            ((events & POLLIN) != 0 && !DrainReplyConnection(*host))) {
-          host->gone = true;
-        }
+    bool hostsWaiting = false;
+    for (int i = 0; i < count && device; ++i) {
+      const Watch& watch = *static_cast<const Watch*>(events[i].data.ptr);
+      const std::uint32_t what = events[i].events;
+      if (watch.kind == Watch::Kind::kStop) {
+        device.reset();  // taken away before the hosts are cut off
+        return 0;
       }
-      if (host->gone || host->commandEntry == Host::kNone) continue;
-      const short events = entries[host->commandEntry].revents;
-      if ((events & POLLIN) == 0) {
-        if ((events & (POLLHUP | POLLERR)) != 0) host->gone = true;
+      if (watch.kind == Watch::Kind::kReplyListener ||
+          watch.kind == Watch::Kind::kCommandListener) {
+        if ((what & EPOLLERR) != 0) return Fail("the device's listening sockets", EIO);
+        hostsWaiting = true;
+        continue;
+      }
+      Host& host = *watch.host;
+      if (watch.kind == Watch::Kind::kReplies) {
+        if ((what & (EPOLLHUP | EPOLLERR)) != 0 ||
+            ((what & EPOLLIN) != 0 && !DrainReplyConnection(host))) {
+          host.gone = true;
+        }
+        continue;
+      }
+      if (host.gone) continue;
+      if ((what & EPOLLIN) == 0) {
+        if ((what & (EPOLLHUP | EPOLLERR)) != 0) host.gone = true;
         continue;
       }
       char buffer[4096];
-      const ssize_t got = recv(host->ends.commands.Get(), buffer, sizeof buffer, MSG_DONTWAIT);
+      const ssize_t got = recv(host.ends.commands.Get(), buffer, sizeof buffer, MSG_DONTWAIT);
       if (got <= 0) {
-        if (got == 0 || (errno != EAGAIN && errno != EINTR)) host->gone = true;
+        if (got == 0 || (errno != EAGAIN && errno != EINTR)) host.gone = true;
         continue;
       }
       const std::optional<FaultInjector::Withdrawal> withdrawal = injector.TakeLines(
-          host->lines.Feed(std::string_view(buffer, static_cast<std::size_t>(got))), Steady::now(),
-          host->replies);
+          host.lines.Feed(std::string_view(buffer, static_cast<std::size_t>(got))), Steady::now(),
+          host.outbox);
       if (withdrawal) {
         // Gone, and then every host is cut off: what waited to go out goes nowhere.
         device.reset();
         hosts.clear();
         backAt.reset();
         if (withdrawal->backAfter) backAt = Steady::now() + *withdrawal->backAfter;
-        break;
       }
     }
-    // New hosts last, after the hosts that went: their connections were not in this poll.
+    // New hosts last, after the hosts that went.
     dropGone();
-    if (device && ((entries[1].revents | entries[2].revents) & POLLIN) != 0) {
-      platform::AcceptHosts(*device, hosts);
-    }
+    if (device && hostsWaiting) platform::AcceptHosts(*device, hosts);
   }
 }
 
