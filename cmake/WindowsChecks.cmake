@@ -117,7 +117,7 @@ foreach(_bits 64 32)
 endforeach()
 
 # The benchmark under Wine only has to run here (a few round trips); its figures come from a
-# run by hand (README).
+# run by hand (docs/windows.md).
 add_wine_test(wine64_bench_runs 64 "^ratio "
               ${_mingw64_dir}/bin/bench_wine_roundtrip.exe ${_mingw64_dir}/bin/STGLINK.DLL
               ${_mingw64_dir}/bin/k450sim.exe -- --repetitions 2 --iterations 20)

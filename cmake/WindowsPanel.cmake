@@ -108,7 +108,7 @@ foreach(_case startup no-controller no-answer other-series jog session-end step-
 endforeach()
 
 # The start-up benchmark has only to run here (two rounds); its figures come from a run by
-# hand (README).
+# hand (docs/windows.md).
 add_test(NAME wine64_panel_startup_bench_runs
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/panel_wine_test.sh startup-bench
                  ${STGPANEL_WINE64} ${_panel_prefix} ${_windows_dir}/runs/panel_startup_bench
