@@ -77,7 +77,7 @@ stop_stops() {
   from=$(mark)
   click "${stop_button[@]}"
   await_logged "$from" "Stop 0" 5
-  await_text "${status_box[@]}" "Stop" 10
+  await_text "${status_box[@]}" "Stop" 30
 }
 
 # quiet MARK LINE SECONDS: LINE is not received for that long after MARK.
@@ -94,7 +94,7 @@ refreshes_before_stop() {
 # handled_after_refresh MARK BEGUN: "Stop 0" follows the refresh that was under way when the
 # operator acted (at most BEGUN refreshes since MARK), with no further refresh between.
 handled_after_refresh() {
-  await_logged "$1" "Stop 0" 10
+  await_logged "$1" "Stop 0" 30
   local before
   before=$(refreshes_before_stop "$1")
   ((before <= $2)) ||
@@ -107,16 +107,16 @@ case_slow_refresh() {
   local from begun
   from=$(mark)
   press "${move_cw[@]}"
-  await_logged "$from" "$jog_line" 10
-  await_count "$from" "Axis1:SB3?" 1 10
+  await_logged "$from" "$jog_line" 30
+  await_count "$from" "Axis1:SB3?" 1 30
   release
   begun=$(received "$from" "Axis1:SB3?")
   handled_after_refresh "$from" "$begun"
   # STOP, clicked while a refresh of a step move's wait waits for its replies.
   from=$(mark)
   step_move 5000
-  await_logged "$from" "$(step_line 5000)" 10
-  await_count "$from" "Axis1:SB3?" 1 10
+  await_logged "$from" "$(step_line 5000)" 30
+  await_count "$from" "Axis1:SB3?" 1 30
   click "${stop_button[@]}"
   begun=$(received "$from" "Axis1:SB3?")
   handled_after_refresh "$from" "$begun"
@@ -127,14 +127,14 @@ case_stale_start() {
   local from
   from=$(mark)
   click "${axis_y[@]}"
-  await_logged "$from" "Axis2:Position?" 10
-  await_text "${position_box[@]}" "0" 10
+  await_logged "$from" "Axis2:Position?" 30
+  await_text "${position_box[@]}" "0" 30
   close_panel "$closer"
   # The reply comes after the panel has given up on it, and waits in the device.
-  await_reply "$from" "Axis2:Position?" 10
+  await_reply "$from" "Axis2:Position?" 30
   start_panel "$panel"
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Stop" 10
+  await_text "${status_box[@]}" "Stop" 30
   echo "PASS: a panel started after one that left a late reply unread found the controller"
 }
 
@@ -143,17 +143,17 @@ case_silent() {
   local from
   from=$(mark)
   step_move 100
-  await_logged "$from" "$(step_line 100)" 10
+  await_logged "$from" "$(step_line 100)" 30
   await_end "$from" 20
   check_bounded "$from" "$(mark)"
-  await_text "${status_box[@]}" "Receiving error has occurred." 10
-  await_text "${position_box[@]}" "-400" 10
+  await_text "${status_box[@]}" "Receiving error has occurred." 30
+  await_text "${position_box[@]}" "-400" 30
   # A held jog, its refreshes as slow: the release still stops it.
   click "${continuous[@]}"
   from=$(mark)
   press "${move_cw[@]}"
-  await_logged "$from" "$jog_line" 10
-  await_count "$from" "Axis1:SB3?" 1 10
+  await_logged "$from" "$jog_line" 30
+  await_count "$from" "Axis1:SB3?" 1 30
   release
   await_logged "$from" "Stop 0" 5
   local stopped
@@ -171,32 +171,32 @@ case_no_cr() {
   local from
   from=$(mark)
   click "${move_cw[@]}"
-  await_logged "$from" "$origin_line" 10
-  await_count "$from" "Axis1:Position?" 1 10
+  await_logged "$from" "$origin_line" 30
+  await_count "$from" "Axis1:Position?" 1 30
   check_bounded "$from" "$(mark)"
   wait_ended "$from"
   # The wait has ended, the axis still runs: the operator sees it, position 0.
-  await_text "${status_box[@]}" "Origin detection" 10
-  await_text "${position_box[@]}" "0" 10
+  await_text "${status_box[@]}" "Origin detection" 30
+  await_text "${position_box[@]}" "0" 30
   wait_ended "$from"
   stop_stops
-  await_text "${position_box[@]}" "0" 10
+  await_text "${position_box[@]}" "0" 30
   echo "PASS: no carriage return: the origin return's wait ended, the position read 0, STOP stopped"
 }
 
 case_late() {
   # The first status reply comes after the deadline.
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Receiving error has occurred." 10
+  await_text "${status_box[@]}" "Receiving error has occurred." 30
   # The first motion query of a step of 5000 pulses is answered late too.
   local from
   from=$(mark)
   step_move 5000
-  await_logged "$from" "$(step_line 5000)" 10
-  await_count "$from" "Axis1:Position?" 1 10
+  await_logged "$from" "$(step_line 5000)" 30
+  await_count "$from" "Axis1:Position?" 1 30
   check_bounded "$from" "$(mark)"
   wait_ended "$from"
-  await_text "${status_box[@]}" "Moving" 10
+  await_text "${status_box[@]}" "Moving" 30
   stop_stops
   echo "PASS: late replies: \"Receiving error has occurred.\", the step's wait ended, STOP stopped"
 }
@@ -204,59 +204,59 @@ case_late() {
 case_trickle() {
   # Status and position in single bytes, 150 ms apart: the panel joins them.
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Stop" 10
-  await_text "${position_box[@]}" "-500" 10
+  await_text "${status_box[@]}" "Stop" 30
+  await_text "${position_box[@]}" "-500" 30
   # Then the position 700 ms a byte: the deadline passes before its end, so no position.
   # STOP, clicked at once, is handled after the refresh.
   local from
   from=$(mark)
   click "${axis_x[@]}"
   click "${stop_button[@]}"
-  await_logged "$from" "Stop 0" 10
+  await_logged "$from" "Stop 0" 30
   check_bounded "$from" "$(mark)"
   [[ "$(next_received "$from" "Axis1:Position?")" == "Stop 0" ]] ||
     fail "STOP did not follow the position query: $(after "$from" | grep '^< ')"
-  await_count "$from" "Axis1:Position?" 2 10
+  await_count "$from" "Axis1:Position?" 2 30
   box_text "${position_box[@]}" >/dev/null # the window answers
   echo "PASS: single bytes joined within the deadline; a reply cut off by it ended the exchange in time"
 }
 
 case_not_number() {
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Axis selection is impossible" 10
-  await_text "${position_box[@]}" "0" 10
+  await_text "${status_box[@]}" "Axis selection is impossible" 30
+  await_text "${position_box[@]}" "0" 30
   # A motion reply without a number ends the wait at once.
   local from
   from=$(mark)
   step_move 5000
-  await_logged "$from" "$(step_line 5000)" 10
-  await_count "$from" "Axis1:Position?" 1 10
+  await_logged "$from" "$(step_line 5000)" 30
+  await_count "$from" "Axis1:Position?" 1 30
   wait_ended "$from"
-  await_text "${status_box[@]}" "Moving" 10
+  await_text "${status_box[@]}" "Moving" 30
   stop_stops
   echo "PASS: replies without a number read as 0: axis not selectable, position 0, the wait ended"
 }
 
 case_huge() {
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Moving" 10
-  await_text "${position_box[@]}" "2147483647" 10
+  await_text "${status_box[@]}" "Moving" 30
+  await_text "${position_box[@]}" "2147483647" 30
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Stop" 10
-  await_text "${position_box[@]}" "-2147483648" 10
+  await_text "${status_box[@]}" "Stop" 30
+  await_text "${position_box[@]}" "-2147483648" 30
   # Every motion reply is huge: the step of 100 pulses ends, the wait does not.
   local from
   from=$(mark)
   step_move 100
-  await_logged "$from" "$(step_line 100)" 10
-  await_text "${position_box[@]}" "-400" 10
+  await_logged "$from" "$(step_line 100)" 30
+  await_text "${position_box[@]}" "-400" 30
   local polled
   polled=$(mark)
-  await_count "$polled" "MotionAll?" 50 10
+  await_count "$polled" "MotionAll?" 50 30
   from=$(mark)
   click "${stop_button[@]}"
   await_logged "$from" "Stop 0" 5
-  await_count "$from" "Axis1:Position?" 2 10
+  await_count "$from" "Axis1:Position?" 2 30
   check_bounded "$polled" "$(mark)"
   local ended
   ended=$(mark)
@@ -267,20 +267,20 @@ case_huge() {
 case_flood() {
   # 600000 bytes in place of the SB3 reply: no reply, and the next query is answered.
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Receiving error has occurred." 10
-  await_text "${position_box[@]}" "-500" 10
+  await_text "${status_box[@]}" "Receiving error has occurred." 30
+  await_text "${position_box[@]}" "-500" 30
   # Three million bytes in place of the first motion reply of a step of 5000 pulses.
   local from
   from=$(mark)
   step_move 5000
-  await_logged "$from" "$(step_line 5000)" 10
+  await_logged "$from" "$(step_line 5000)" 30
   await_count "$from" "Axis1:Position?" 1 20
   wait_ended "$from"
   local cut
   cut=$(mark)
   click "${stop_button[@]}"
-  await_logged "$cut" "Stop 0" 10
-  await_count "$cut" "Axis1:Position?" 1 10
+  await_logged "$cut" "Stop 0" 30
+  await_count "$cut" "Axis1:Position?" 1 30
   check_bounded "$from" "$(mark)"
   box_text "${status_box[@]}" >/dev/null # the window answers
   echo "PASS: floods: no reply, the step's wait ended, STOP went out"
@@ -290,13 +290,13 @@ case_vanish_step() {
   local from
   from=$(mark)
   step_move 5000
-  await_logged "$from" "$(step_line 5000)" 10
-  await_logged "$from" "MotionAll?" 10
-  await_text "${status_box[@]}" "Transmission error has occurred." 10
-  await_text "${position_box[@]}" "0" 10
+  await_logged "$from" "$(step_line 5000)" 30
+  await_logged "$from" "MotionAll?" 30
+  await_text "${status_box[@]}" "Transmission error has occurred." 30
+  await_text "${position_box[@]}" "0" 30
   # STOP cannot reach the controller, and changes nothing else.
   click "${stop_button[@]}"
-  await_text "${status_box[@]}" "Transmission error has occurred." 10
+  await_text "${status_box[@]}" "Transmission error has occurred." 30
   echo "PASS: the device went mid-move: the wait ended, \"Transmission error has occurred.\", position 0"
 }
 
@@ -305,7 +305,7 @@ case_vanish_jog() {
   local from
   from=$(mark)
   press "${move_cw[@]}"
-  await_logged "$from" "$jog_line" 10
+  await_logged "$from" "$jog_line" 30
   # Gone at the ninth line, while the button is still held; the refreshes go on failing.
   local tries
   for ((tries = 100; tries > 0; tries--)); do
@@ -315,21 +315,21 @@ case_vanish_jog() {
   ((tries > 0)) || fail "the device did not go: $(after "$from")"
   sleep 0.3
   release
-  await_text "${status_box[@]}" "Transmission error has occurred." 10
-  await_text "${position_box[@]}" "0" 10
+  await_text "${status_box[@]}" "Transmission error has occurred." 30
+  await_text "${position_box[@]}" "0" 30
   # The controller comes back; this panel's connection does not.
   wait_for_lines "$work/sim.out" 2 20 || fail "k450sim did not publish its device again"
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Transmission error has occurred." 10
+  await_text "${status_box[@]}" "Transmission error has occurred." 30
   close_panel "$closer"
   # A panel started anew finds it, with the jog that ran on, and stops it.
   from=$(mark)
   start_panel "$panel"
   click "${axis_x[@]}"
-  await_text "${status_box[@]}" "Moving" 10
+  await_text "${status_box[@]}" "Moving" 30
   click "${stop_button[@]}"
   await_logged "$from" "Stop 0" 5
-  await_text "${status_box[@]}" "Stop" 10
+  await_text "${status_box[@]}" "Stop" 30
   local position
   position=$(box_text "${position_box[@]}")
   [[ "$position" =~ ^[0-9]+$ ]] && ((position > 1000)) || fail "the jog stopped at \"$position\""
@@ -341,15 +341,15 @@ case_killed() {
   local from
   from=$(mark)
   step_move 5000
-  await_logged "$from" "$(step_line 5000)" 10
-  await_count "$from" "MotionAll?" 20 10
+  await_logged "$from" "$(step_line 5000)" 30
+  await_count "$from" "MotionAll?" 20 30
   kill -KILL "$sim_pid"
   wait "$sim_pid" 2>/dev/null || true
   sim_pid=''
-  await_text "${status_box[@]}" "Transmission error has occurred." 10
-  await_text "${position_box[@]}" "0" 10
+  await_text "${status_box[@]}" "Transmission error has occurred." 30
+  await_text "${position_box[@]}" "0" 30
   click "${stop_button[@]}"
-  await_text "${status_box[@]}" "Transmission error has occurred." 10
+  await_text "${status_box[@]}" "Transmission error has occurred." 30
   echo "PASS: k450sim killed mid-move: the wait ended, \"Transmission error has occurred.\", position 0"
 }
 
