@@ -12,7 +12,6 @@
 #include "clock.h"
 #include "controller.h"
 #include "device_class.h"
-#include "device_name.h"
 #include "device_publisher.h"
 #include "device_service.h"
 #include "fault_injector.h"
@@ -36,10 +35,6 @@ int main(int argc, char** argv) {
       return 2;
     case sim::OptionsResult::kRun:
       break;
-  }
-  if (!sim::IsDeviceName(options.name)) {
-    std::cerr << "k450sim: " << sim::NotADeviceName(options.name) << "\nTry k450sim --help.\n";
-    return 2;
   }
 
   sim::SessionLog log;
