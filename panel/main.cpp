@@ -23,5 +23,9 @@ int main(int argc, char** argv) {
   // the connection before the program ends, as closing the window does.
   forms::SessionEndWatch sessionEnd([&window] { window.EndSession(); });
   window.show();
+  // Where the platform activates a window as it shows it, this is done already; where
+  // nothing does (an X display without a window manager), the window takes the keyboard
+  // all the same.
+  window.activateWindow();
   return QApplication::exec();
 }

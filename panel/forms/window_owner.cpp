@@ -1,7 +1,6 @@
 #include "window_owner.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
 
 namespace forms {
@@ -9,31 +8,25 @@ namespace {
 
 QWindow* current = nullptr;
 
-// As the window is shown: its platform window (made then, or made anew after a close) gets
-// the owner before it first appears, and the window asks to be the active one. Where the
-// platform activates a window as it shows it, that is done already; where nothing does (an
-// X display without a window manager), the window takes the keyboard all the same.
+// As the window is shown, its platform window (made then, or made anew after a close) gets
+// the owner that lives then before it first appears.
 class OwnedShow : public QObject {
  public:
-  OwnedShow(QWidget* window, QWindow* owner) : QObject(window), window_(window), owner_(owner) {
+  explicit OwnedShow(QWidget* window) : QObject(window), window_(window) {
     window->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_ || event->type() != QEvent::Show) return false;
-    if (!owner_.isNull() && window_->windowHandle() != nullptr) {
-      window_->windowHandle()->setTransientParent(owner_.data());
+    if (watched == window_ && event->type() == QEvent::Show && current != nullptr &&
+        window_->windowHandle() != nullptr) {
+      window_->windowHandle()->setTransientParent(current);
     }
-    // Once shown: the show event comes before the platform shows the window.
-    QMetaObject::invokeMethod(
-        window_, [window = window_] { window->activateWindow(); }, Qt::QueuedConnection);
     return false;
   }
 
  private:
   QWidget* window_;
-  QPointer<QWindow> owner_;
 };
 
 }  // namespace
@@ -55,7 +48,7 @@ QWindow* WindowOwner::Current() { return current; }
 void SetOwnedDialogFrame(QWidget* window) {
   window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  new OwnedShow(window, WindowOwner::Current());
+  new OwnedShow(window);
 }
 
 }  // namespace forms

@@ -28,8 +28,8 @@ class WindowOwner {
   QWindow window_;
 };
 
-// Gives `window` a fixed dialog frame with only the close box, owned by the current owner
-// (unowned when there is none), and makes it the active window whenever it is shown.
+// Gives `window` a fixed dialog frame with only the close box, owned by the owner that lives
+// when it is shown (unowned when there is none).
 void SetOwnedDialogFrame(QWidget* window);
 
 }  // namespace forms

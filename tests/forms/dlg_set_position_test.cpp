@@ -64,6 +64,8 @@ TEST_F(DlgSetPositionDefinition, IsAFixedOwnedDialogWindowWithCaptionAndClientSi
   EXPECT_FALSE(dialog->isSizeGripEnabled());
   const Qt::WindowFlags flags = dialog->windowFlags();
   EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+  const forms::WindowOwner owner;  // as the window definition test makes it
+  ASSERT_NE(forms::WindowOwner::Current(), nullptr);
   dialog->show();
   ASSERT_NE(dialog->windowHandle(), nullptr);
   EXPECT_EQ(dialog->windowHandle()->transientParent(), forms::WindowOwner::Current())

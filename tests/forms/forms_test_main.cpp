@@ -5,7 +5,6 @@
 
 #include "alt_key_filter.h"
 #include "message_boxes.h"
-#include "window_owner.h"
 
 // Under AddressSanitizer: its tracking of dynamic TLS keeps the block of a module that is
 // unloaded before the process ends (the transport library, which the tests load and
@@ -24,6 +23,5 @@ int main(int argc, char** argv) {
   // As the program's main does: the link's failures show in the program's boxes.
   forms::InstallLinkReports();
   const forms::AltKeyFilter altKeys;
-  const forms::WindowOwner owner;
   return RUN_ALL_TESTS();
 }

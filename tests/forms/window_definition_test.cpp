@@ -106,6 +106,9 @@ TEST_F(WindowDefinition, IsAFixedOwnedDialogWindowWithCaptionAndClientSize) {
   // Owned by the program's hidden window once shown: no task-bar entry, and it opens
   // active.
   EXPECT_EQ(window_.windowType(), Qt::Dialog);
+  // Only here: on the offscreen platform a hidden owner may take the activation when a
+  // window of its goes, which the other window tests would see.
+  const forms::WindowOwner owner;
   ASSERT_NO_FATAL_FAILURE(Show());
   ASSERT_NE(forms::WindowOwner::Current(), nullptr);
   EXPECT_EQ(window_.windowHandle()->transientParent(), forms::WindowOwner::Current());
