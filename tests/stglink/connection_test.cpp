@@ -36,6 +36,7 @@
 #include "sim_process.h"
 #include "socket_at.h"
 #include "stglink.h"
+#include "thread_state.h"
 #include "unique_fd.h"
 #include "windows_api.h"
 #include "within_bound.h"
@@ -300,14 +301,7 @@ TEST_F(TwoHostsTest, OneProcessPairsItsPipesInTheOrderItOpenedThem) {
 
 // --- A controller killed in the middle of an exchange -----------------------------------
 
-// The scheduler's state letter of a thread of this process ('S' while it sleeps in a wait).
-char ThreadState(long tid) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
-}
+using stglink_test::ThreadState;
 
 // One line of 818 status queries, answered by 818 replies of "1\r".
 std::string ManyQueries() {

@@ -16,6 +16,7 @@
 #include "scripted_controller.h"
 #include "sim_process.h"
 #include "stglink.h"
+#include "thread_state.h"
 #include "windows_api.h"
 #include "within_bound.h"
 
@@ -106,14 +107,7 @@ TEST_F(TransferTest, ReadWithNothingComingFailsAfterTheDriversTimeOut) {
   USBDrv_Close();
 }
 
-// The scheduler's state letter of a thread of this process ('S' while it sleeps in a wait).
-char ThreadState(long tid) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
-}
+using stglink_test::ThreadState;
 
 bool WaitUntilSleeping(long tid) {
   const auto deadline = std::chrono::steady_clock::now() + kGenerousBound;
