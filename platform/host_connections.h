@@ -18,10 +18,12 @@
 namespace platform {
 
 // One host's connections, as the controller holds them; either may not have come yet.
+// The ends close in the reverse of their order here: PIPE00 first, so that once a read of
+// the host finds the device gone, so does every write of its.
 struct HostEnds {
   pid_t pid = 0;      // the host's process
-  UniqueFd commands;  // to PIPE00: what the host writes
   UniqueFd replies;   // to PIPE01: what the host reads
+  UniqueFd commands;  // to PIPE00: what the host writes
 };
 
 // The next connection waiting on the listening socket `listener`, non-blocking, with its

@@ -84,7 +84,7 @@ texts=(
 )
 for entry in "${texts[@]}"; do
   IFS='|' read -r file line tells <<<"$entry"
-  tr -d '\r' <"$top/$file" | grep -Eq -- "$line" || fail "$file does not say $tells (no line matching $line)"
+  tr -d '\r' <"$top/$file" | grep -E -- "$line" >/dev/null || fail "$file does not say $tells (no line matching $line)"
 done
 
 expected=$( (listing "$deployed"; printf 'licences/%s\n' README.txt LGPL-3.0-only.txt GPL-3.0-only.txt \
