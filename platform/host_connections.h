@@ -32,10 +32,12 @@ struct HostEnds {
 UniqueFd AcceptFromThisUser(int listener, pid_t& pid);
 
 // Takes every connection waiting on the device's listeners into `hosts` (`Host` holds its
-// connections as `HostEnds ends`), the hosts in the order they came. PIPE01's are taken
-// first, so that a host's connection to PIPE00 finds its connection to PIPE01 taken.
-template <typename Host>
-void AcceptHosts(const PublishedDevice& device, std::vector<std::unique_ptr<Host>>& hosts) {
+// connections as `HostEnds ends`; `newHost()` makes one), the hosts in the order they came.
+// PIPE01's are taken first, so that a host's connection to PIPE00 finds its connection to
+// PIPE01 taken.
+template <typename Host, typename NewHost>
+void AcceptHosts(const PublishedDevice& device, std::vector<std::unique_ptr<Host>>& hosts,
+                 const NewHost& newHost) {
   for (const bool replies : {true, false}) {
     const int listener = replies ? device.ReplyListener() : device.CommandListener();
     pid_t pid = 0;
@@ -45,7 +47,7 @@ void AcceptHosts(const PublishedDevice& device, std::vector<std::unique_ptr<Host
         return h->ends.pid == pid && !(replies ? h->ends.replies : h->ends.commands);
       });
       if (host == hosts.end()) {
-        hosts.push_back(std::make_unique<Host>());
+        hosts.push_back(newHost());
         host = std::prev(hosts.end());
         (*host)->ends.pid = pid;
       }

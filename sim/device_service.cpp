@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "host_connections.h"
-#include "line_splitter.h"
-#include "outbox.h"
+#include "served_host.h"
 
 namespace sim {
 namespace {
@@ -44,12 +43,13 @@ struct Watch {
   Host* host = nullptr;
 };
 
-// One host of the device: its connections, the part of a line it has written, and its
-// replies on their way.
+// One host of the device: its connections, and what the controller has of it. Its reads end
+// on their own (the driver's read time-out is the library's here).
 struct Host {
+  explicit Host(FaultInjector& injector) : served(injector, std::nullopt) {}
   platform::HostEnds ends;
-  LineSplitter lines;
-  Outbox outbox;
+  ServedHost served;
+  Outbox& outbox() { return served.Replies().Queue(); }
   bool gone = false;
   // Its connections in the readiness set, with the events asked for; none until added.
   Watch commandWatch{Watch::Kind::kCommands, this};
@@ -117,11 +117,11 @@ bool AwaitReturn(const StopSignals& stop, std::optional<Steady::time_point> back
 // false when the host has gone. Replies wait for a host that has not connected to PIPE01.
 bool SendDue(Host& host, Steady::time_point now) {
   if (!host.ends.replies) return true;
-  for (std::string_view due = host.outbox.Due(now); !due.empty(); due = host.outbox.Due(now)) {
+  for (std::string_view due = host.outbox().Due(now); !due.empty(); due = host.outbox().Due(now)) {
     const ssize_t put =
         send(host.ends.replies.Get(), due.data(), due.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (put > 0) {
-      host.outbox.Sent(static_cast<std::size_t>(put));
+      host.outbox().Sent(static_cast<std::size_t>(put));
     } else if (put < 0 && errno != EINTR) {
       return errno == EAGAIN;
     }
@@ -172,7 +172,7 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
   // A host that has gone takes what it was owed with it.
   const auto dropGone = [&hosts, &injector] {
     std::erase_if(hosts, [&injector](const std::unique_ptr<Host>& host) {
-      if (host->gone) injector.HostGone(host->outbox.Size());
+      if (host->gone) host->served.Left();
       return host->gone;
     });
   };
@@ -202,18 +202,18 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
 
     std::optional<Steady::time_point> next;  // idle: wait for a host or a signal, however long
     for (const std::unique_ptr<Host>& host : hosts) {
-      const bool waitsForRoom = host->ends.replies && !host->outbox.Due(now).empty();
+      const bool waitsForRoom = host->ends.replies && !host->outbox().Due(now).empty();
       // What a host writes on PIPE01 is taken only to be dropped; a hang-up is always seen.
       if (host->ends.replies &&
           !ready.Ask(host->ends.replies.Get(), waitsForRoom ? EPOLLIN | EPOLLOUT : EPOLLIN,
                      host->replyWatch, host->replyEvents)) {
         return Fail("epoll");
       }
-      const std::optional<Steady::time_point> due = host->outbox.NextDue();
+      const std::optional<Steady::time_point> due = host->outbox().NextDue();
       if (host->ends.replies && !waitsForRoom && due && (!next || *due < *next)) next = due;
       // Lines are read while replies wait for their time, up to a socket's worth of them;
       // not while a reply waits for room.
-      const bool reading = !waitsForRoom && host->outbox.Size() < kMostWaiting;
+      const bool reading = !waitsForRoom && host->outbox().Size() < kMostWaiting;
       if (host->ends.commands &&
           !ready.Ask(host->ends.commands.Get(), reading ? std::uint32_t{EPOLLIN} : 0,
                      host->commandWatch, host->commandEvents)) {
@@ -262,9 +262,8 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
         if (got == 0 || (errno != EAGAIN && errno != EINTR)) host.gone = true;
         continue;
       }
-      const std::optional<FaultInjector::Withdrawal> withdrawal = injector.TakeLines(
-          host.lines.Feed(std::string_view(buffer, static_cast<std::size_t>(got))), Steady::now(),
-          host.outbox);
+      const std::optional<FaultInjector::Withdrawal> withdrawal =
+          host.served.Take(std::string_view(buffer, static_cast<std::size_t>(got)), Steady::now());
       if (withdrawal) {
         // Gone, and then every host is cut off: what waited to go out goes nowhere.
         device.reset();
@@ -275,7 +274,9 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
     }
     // New hosts last, after the hosts that went.
     dropGone();
-    if (device && hostsWaiting) platform::AcceptHosts(*device, hosts);
+    if (device && hostsWaiting)
+      platform::AcceptHosts(*device, hosts,
+                            [&injector] { return std::make_unique<Host>(injector); });
   }
 }
 

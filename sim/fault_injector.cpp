@@ -88,14 +88,6 @@ void FaultInjector::Returned() {
   log_.Fault("vanish: the device is published again");
 }
 
-void FaultInjector::NewSession(std::size_t dropped) {
-  server_.Forget();
-  if (dropped > 0) {
-    log_.Note("session: a host opened the device anew; " + std::to_string(dropped) +
-              " bytes of replies for the one before are dropped");
-  }
-}
-
 void FaultInjector::HostGone(std::size_t dropped) {
   if (dropped > 0) {
     log_.Note("host: a host has closed the device; " + std::to_string(dropped) +

@@ -54,11 +54,6 @@ class FaultInjector {
   // came before it went is forgotten.
   void Returned();
 
-  // A host has begun a new session on the device, and the `dropped` bytes of replies that
-  // waited for the earlier one have been dropped: noted in the log when there were any, and
-  // the part of a line that the earlier host left is forgotten.
-  void NewSession(std::size_t dropped);
-
   // A host has closed its connections, and the `dropped` bytes of replies that waited for it
   // have been dropped: noted in the log when there were any.
   void HostGone(std::size_t dropped);

@@ -3,7 +3,7 @@
 namespace sim {
 
 void HostReplies::KeptBack(TimePoint now) {
-  if (!readEndsAt_) readEndsAt_ = now + readTimeout_;
+  if (readTimeout_ && !readEndsAt_) readEndsAt_ = now + *readTimeout_;
 }
 
 std::string HostReplies::TakeDue(TimePoint now) {
@@ -12,7 +12,7 @@ std::string HostReplies::TakeDue(TimePoint now) {
     due += piece;
     outbox_.Sent(piece.size());
   }
-  if (!due.empty() && readEndsAt_) readEndsAt_ = now + readTimeout_;
+  if (!due.empty() && readEndsAt_) readEndsAt_ = now + *readTimeout_;
   return due;
 }
 

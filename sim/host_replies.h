@@ -20,13 +20,16 @@ namespace sim {
 
 class HostReplies {
  public:
-  explicit HostReplies(std::chrono::milliseconds readTimeout) : readTimeout_(readTimeout) {}
+  // `readTimeout`: how long a read waits for a reply kept back before the driver ends it;
+  // none where the host's reads end on their own, and no read is ended here.
+  explicit HostReplies(std::optional<std::chrono::milliseconds> readTimeout)
+      : readTimeout_(readTimeout) {}
 
   // Where the replies to the host's lines are queued.
   Outbox& Queue() { return outbox_; }
 
   // A reply to a line that came at `now` is kept back. A read already waiting for one keeps
-  // its time.
+  // its time; nothing to do without a read time-out.
   void KeptBack(TimePoint now);
 
   // Takes the bytes that are due at `now` out of the queue, in order. While a kept-back
@@ -43,7 +46,7 @@ class HostReplies {
 
  private:
   Outbox outbox_;
-  std::chrono::milliseconds readTimeout_;
+  std::optional<std::chrono::milliseconds> readTimeout_;
   std::optional<TimePoint> readEndsAt_;  // while a read waits for a reply kept back
 };
 

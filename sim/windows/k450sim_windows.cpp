@@ -11,7 +11,6 @@
 
 #include "clock.h"
 #include "controller.h"
-#include "controller_service.h"
 #include "device_class.h"
 #include "fault_injector.h"
 #include "k450sim_exe_help.h"
@@ -68,8 +67,7 @@ int Run(const sim::Options& options, sim::SessionLog& log) {
   sim::Controller controller(options.identity, clock, options.axes);
   sim::LineServer server(controller, log);
   sim::FaultInjector injector(server, log, options.faults, options.replyDelay);
-  sim::ControllerService service(injector, log);
-  const bool served = sim::Serve(*device, stopEvent, service, error);
+  const bool served = sim::Serve(*device, stopEvent, injector, log, error);
   // The interface goes first, so that no host finds it again; then the hosts' transfers fail.
   registration.reset();
   device.reset();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "served_host.h"
+
 namespace sim {
 namespace {
 
@@ -14,11 +16,17 @@ static_assert(1 + 2 * PipeServer::kMostEvents <= MAXIMUM_WAIT_OBJECTS,
 
 using Steady = std::chrono::steady_clock;
 
-// One host: its connection to PIPE01 (0 when it has none) and what the controller owes it.
+// One host: its connection to PIPE01 (0 when it has none) and what the controller has of it.
 struct Host {
+  explicit Host(FaultInjector& injector) : served(injector, kDriverPipeTimeout) {}
   std::uint64_t replyConnection = 0;
-  HostReplies replies{kDriverPipeTimeout};
+  ServedHost served;
 };
+
+void NoteReadEnded(SessionLog& log) {
+  log.Fault("silent: the host's read ends after the driver's pipe time-out of " +
+            std::to_string(kDriverPipeTimeout.count()) + " ms; its connection to PIPE01 with it");
+}
 
 void Earliest(std::optional<TimePoint>& next, std::optional<TimePoint> other) {
   if (other && (!next || *other < *next)) next = other;
@@ -34,26 +42,30 @@ DWORD WaitUntil(std::optional<TimePoint> next, TimePoint now) {
 
 }  // namespace
 
-bool Serve(PipeDevice& device, HANDLE stop, HostService& service, std::string& error) {
+bool Serve(PipeDevice& device, HANDLE stop, FaultInjector& injector, SessionLog& log,
+           std::string& error) {
   std::map<std::uint64_t, Host> hosts;  // by their connections to PIPE00
-  std::uint64_t lastWriter = 0;         // the connection whose bytes came last
+  const auto hostOf = [&](std::uint64_t connection) -> Host& {
+    return hosts.try_emplace(connection, injector).first->second;
+  };
   for (;;) {
     // What is due goes out, and reads whose time is up end, before the next wait.
     const TimePoint now = Steady::now();
     device.replies->DropStalledWrites(now);
     std::optional<TimePoint> next = device.replies->NextWriteBound();
     for (auto& [connection, host] : hosts) {
-      if (const std::string due = host.replies.TakeDue(now); !due.empty()) {
+      HostReplies& replies = host.served.Replies();
+      if (const std::string due = replies.TakeDue(now); !due.empty()) {
         // A reply that finds no connection is lost, as on the wire.
         if (device.commands->StillConnected(connection)) {
           device.replies->Send(host.replyConnection, due);
         }
       }
-      if (host.replies.ReadEnds(now) && device.replies->Holds(host.replyConnection)) {
-        service.ReadEnded();
+      if (replies.ReadEnds(now) && device.replies->Holds(host.replyConnection)) {
+        NoteReadEnded(log);
         if (!device.replies->End(host.replyConnection, error)) return false;
       }
-      Earliest(next, host.replies.Next());
+      Earliest(next, replies.Next());
     }
 
     // PIPE01's events before PIPE00's: the wait reports the first that is set, and a host
@@ -84,19 +96,19 @@ bool Serve(PipeDevice& device, HANDLE stop, HostService& service, std::string& e
         break;
       case PipeServer::Finished::What::kConnected: {
         const DWORD process = device.commands->ClientProcess(finished.connection);
-        hosts[finished.connection].replyConnection = device.replies->NewestConnectionOf(process);
+        hostOf(finished.connection).replyConnection = device.replies->NewestConnectionOf(process);
         break;
       }
       case PipeServer::Finished::What::kGone:
-        // What was still owed to the host goes nowhere.
-        hosts.erase(finished.connection);
+        if (const auto gone = hosts.find(finished.connection); gone != hosts.end()) {
+          gone->second.served.Left();
+          hosts.erase(gone);
+        }
         break;
-      case PipeServer::Finished::What::kBytes: {
-        const bool otherHost = finished.connection != lastWriter;
-        lastWriter = finished.connection;
-        service.Take(finished.bytes, otherHost, Steady::now(), hosts[finished.connection].replies);
+      case PipeServer::Finished::What::kBytes:
+        // Only silent faults are served here, so nothing is withdrawn.
+        hostOf(finished.connection).served.Take(finished.bytes, Steady::now());
         break;
-      }
     }
   }
 }

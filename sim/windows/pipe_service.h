@@ -10,30 +10,18 @@
 #include <string>
 #include <string_view>
 
-#include "clock.h"
-#include "host_replies.h"
+#include "fault_injector.h"
 #include "pipe_device.h"
+#include "session_log.h"
 
 namespace sim {
 
 // How long the controller's driver lets a read wait for bytes before it fails the read.
 inline constexpr std::chrono::milliseconds kDriverPipeTimeout{1000};
 
-// What stands behind the device: the controller, with its faults.
-class HostService {
- public:
-  virtual ~HostService() = default;
-  // Takes the bytes that a host wrote, which arrived at `now`, and queues the replies for
-  // them in `host`, each at its time, marking there a reply it keeps back. `otherHost` when
-  // they come from another host than the bytes before: what is left of that host's last line
-  // is then not the start of this one's.
-  virtual void Take(std::string_view bytes, bool otherHost, TimePoint now, HostReplies& host) = 0;
-  // A host's read has been ended after waiting the driver's time-out for a reply kept back.
-  virtual void ReadEnded() = 0;
-};
-
-// Serves `device` until `stop` is set. The loop never waits for a host: every line is read
-// and handed to `service` as it arrives, whatever replies wait for their time, for room on
+// Serves `device` until `stop` is set, each host a served host of `injector` (which, with
+// `log`, must outlive the call). The loop never waits for a host: every line is read and
+// handed to its host as it arrives, whatever replies wait for their time, for room on
 // a pipe, or for a read to end. A host is a connection to PIPE00 with the connection to
 // PIPE01 that its process made last before it (STGLINK opens PIPE01 first, and reads the
 // handle it opened last); its replies go to that connection alone, and none once the host
@@ -41,7 +29,8 @@ class HostService {
 // reply is kept back, the host's waiting read is ended after the driver's time-out, by
 // ending that connection to PIPE01: its handle fails from then on, and its connection to
 // PIPE00 still takes its lines. False, with `error` set, when the pipes fail.
-bool Serve(PipeDevice& device, HANDLE stop, HostService& service, std::string& error);
+bool Serve(PipeDevice& device, HANDLE stop, FaultInjector& injector, SessionLog& log,
+           std::string& error);
 
 }  // namespace sim
 

@@ -27,7 +27,7 @@ int Milliseconds(std::chrono::milliseconds bound) {
 }  // namespace
 
 void ControllerEnds::Update() {
-  platform::AcceptHosts(device_, hosts_);
+  platform::AcceptHosts(device_, hosts_, [] { return std::make_unique<Host>(); });
   if (refusing_) {
     for (const auto& host : hosts_) {
       if (host->ends.commands) shutdown(host->ends.commands.Get(), SHUT_RD);
