@@ -2,7 +2,7 @@
 // (def_usb::USBDrv_Read and USBDrv_Write), for in-process tests of the line framing and its
 // fuzz target: each call takes the next step of a script of C++ values and records what
 // the framing can see of it. A program that links it links the framing's own source
-// (panel/link/line_framing.cpp) and not the shipped def_usb, which binds libstglink.so by
+// (link/line_framing.cpp) and not the shipped def_usb, which binds libstglink.so by
 // name at run time. Binding and the library's ABI are tested with the fake libstglink.so
 // (tests/fake_stglink) instead.
 #ifndef TESTS_SUPPORT_SCRIPTED_USB_H
