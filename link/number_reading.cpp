@@ -186,4 +186,15 @@ bool IsOneNumber(std::string_view text) {
   return i == number.size();
 }
 
+bool PassesNumberCheck(std::string_view text, std::int32_t low, std::int32_t high) {
+  // All four are worked out every time; a value beyond the 32-bit range is simply out of
+  // bounds.
+  const double value = ParseNumber(text);
+  const bool atLeastLow = value >= static_cast<double>(low);
+  const bool atMostHigh = value <= static_cast<double>(high);
+  const bool noFullStop = text.find('.') == std::string_view::npos;
+  const bool numeric = IsOneNumber(text);
+  return atLeastLow && atMostHigh && noFullStop && numeric;
+}
+
 }  // namespace number_reading

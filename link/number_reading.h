@@ -24,6 +24,11 @@ std::int16_t RoundToInt16(double value);
 // optional exponent (E in either case, optional sign, digits). "12.0" is one number.
 bool IsOneNumber(std::string_view text);
 
+// The panel's check of a typed number: the text is one number, written without a decimal
+// point (an exponent is allowed), whose value lies from `low` to `high` inclusive, the
+// bounds compared as doubles.
+bool PassesNumberCheck(std::string_view text, std::int32_t low, std::int32_t high);
+
 }  // namespace number_reading
 
 #endif

@@ -11,15 +11,6 @@ namespace {
 using axis_commands::StatusQuery;
 using axis_commands::StatusRegister;
 
-constexpr int kSB3Selectable = 1 << 0;
-constexpr int kSB1CauseInSB2 = (1 << 1) | (1 << 2);
-constexpr int kSB1OriginDetection = 1 << 4;
-constexpr int kSB1Moving = 1 << 6;
-constexpr int kSB2CWLimit = 1 << 0;
-constexpr int kSB2CCWLimit = 1 << 1;
-constexpr int kSB2CWSoftwareLimit = 1 << 2;
-constexpr int kSB2CCWSoftwareLimit = 1 << 3;
-
 double ReadNumber(const std::string& reply) { return number_reading::ParseNumber(reply); }
 
 // What SB1 says; nullptr when the cause is to be read from SB2.
@@ -42,6 +33,13 @@ const char* SB2Text(std::int16_t sb2) {
 }
 
 }  // namespace
+
+std::optional<std::string> StatusText(std::int32_t sb3, std::int16_t sb1, std::int16_t sb2) {
+  if ((sb3 & kSB3Selectable) == 0) return kAxisNotSelectable;
+  if (const char* text = SB1Text(sb1)) return text;
+  if (const char* text = SB2Text(sb2)) return text;
+  return std::nullopt;
+}
 
 std::optional<std::string> DecideStatus(int axis, const exchange::Send& send,
                                         const exchange::Receive& receive) {

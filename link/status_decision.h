@@ -4,6 +4,7 @@
 #ifndef PANEL_LINK_STATUS_DECISION_H
 #define PANEL_LINK_STATUS_DECISION_H
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,20 @@ inline constexpr const char* kCWLimit = "The CW limit has been detected.";
 inline constexpr const char* kCCWLimit = "The CCW limit has been detected.";
 inline constexpr const char* kCWSoftwareLimit = "The CW software limit has been detected.";
 inline constexpr const char* kCCWSoftwareLimit = "The CCW software limit has been detected.";
+
+// The bits of the status registers that the display reads.
+inline constexpr int kSB3Selectable = 1 << 0;
+inline constexpr int kSB1CauseInSB2 = (1 << 1) | (1 << 2);  // a limit or the stage; SB2 says
+inline constexpr int kSB1OriginDetection = 1 << 4;
+inline constexpr int kSB1Moving = 1 << 6;
+inline constexpr int kSB2CWLimit = 1 << 0;
+inline constexpr int kSB2CCWLimit = 1 << 1;  // both limits together: no stage connected
+inline constexpr int kSB2CWSoftwareLimit = 1 << 2;
+inline constexpr int kSB2CCWSoftwareLimit = 1 << 3;
+
+// The text for registers read in full: what DecideStatus gives when every exchange
+// succeeds with these values.
+std::optional<std::string> StatusText(std::int32_t sb3, std::int16_t sb1, std::int16_t sb2);
 
 // Runs the status exchanges of `axis` (1 to 6) through `send` and `receive`, one query and
 // its reply at a time, and gives the text the status box is to show; nothing when SB1
