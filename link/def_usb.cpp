@@ -1,18 +1,19 @@
 // Binding to the transport library at first call.
 //
-// Each exported function keeps its own address in a function-local static, bound the
-// first time the panel calls it: the library is loaded by its file name alone (the
-// platform's usual library search; a library already loaded is reused) and the function
-// is looked up by its exported name. Nothing happens at program start, and a function
-// that is never called is never looked up.
+// Each exported function keeps its own address in a slot of its own, bound the first time
+// it is called (or by BindAll): the library is loaded by its file name (a library already
+// loaded is reused) and the function is looked up by its exported name. Nothing happens at
+// program start, and a function that is never called is never looked up.
 //
-// A library or function that cannot be bound is fatal: the report is shown, the
-// standard streams are flushed and the program ends with std::_Exit. It ends without
-// running static destructors or exit handlers on purpose: the failure can come from deep
-// inside a window handler, with the toolkit's objects alive on the stack and its own
-// threads running, where tearing down static state can crash or hang instead of ending
-// with kBindFailureExitStatus. The panel keeps no data that an orderly exit would save,
-// and the platform releases whatever the process holds.
+// A library or function that cannot be bound at a function's first call is fatal: the
+// report is shown, the standard streams are flushed and the program ends with std::_Exit.
+// It ends without running static destructors or exit handlers on purpose: the failure can
+// come from deep inside a window handler, with the toolkit's objects alive on the stack and
+// its own threads running, where tearing down static state can crash or hang instead of
+// ending with kBindFailureExitStatus. The panel keeps no data that an orderly exit would
+// save, and the platform releases whatever the process holds. A program that must go on
+// (the scripting library, inside its host's process) calls BindAll first, which reports
+// nothing and leaves the choice to its caller.
 #include "def_usb.h"
 
 #ifdef _WIN32
@@ -21,9 +22,13 @@
 #include <dlfcn.h>
 #endif
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <utility>
 
 #include "stglink.h"
@@ -64,7 +69,42 @@ std::string LastErrorText() {
   return reason;
 }
 
+// The folder of the module (program or DLL) that holds this code, with its trailing
+// backslash; empty when it cannot be told.
+std::wstring ThisModuleFolder() {
+  static const char marker = 0;
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<LPCWSTR>(&marker), &module)) {
+    return {};
+  }
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 32768) return {};  // longer than any path Windows takes
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+// A host program (LabVIEW, MATLAB) searches its own folder for a name alone, not the folder
+// of the DLL it loaded: the library beside this module comes first.
 LibraryHandle Load(std::string& reason) {
+  const std::wstring folder = ThisModuleFolder();
+  if (!folder.empty()) {
+    std::wstring path = folder;
+    for (const char* c = kLibraryFile; *c != '\0'; ++c) path += static_cast<wchar_t>(*c);
+    const LibraryHandle beside =
+        LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (beside != nullptr) return beside;
+  }
   const LibraryHandle library = LoadLibraryA(kLibraryFile);
   if (library == nullptr) reason = LastErrorText();
   return library;
@@ -110,56 +150,93 @@ AnyFunction Lookup(LibraryHandle library, const char* name, std::string& reason)
 }
 #endif
 
-// The library, loaded at the first binding of any function (`name`, for the report) and
-// kept for the life of the process.
-LibraryHandle Library(const char* name) {
-  static const LibraryHandle library = [name] {
+// The library, loaded at the first binding of any function and kept for the life of the
+// process; nothing when it cannot be loaded (`detail` then says why; `name` is the
+// function being bound, for the text). A failed load is tried again at the next binding.
+LibraryHandle Library(const char* name, std::string& detail) {
+  static std::mutex mutex;
+  static LibraryHandle library = nullptr;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (library == nullptr) {
     std::string reason;
-    const LibraryHandle loaded = Load(reason);
-    if (loaded == nullptr) {
-      FailBinding(std::string("Cannot load the library ") + kLibraryFile + " to bind " + name +
-                  ": " + reason);
+    library = Load(reason);
+    if (library == nullptr) {
+      detail = std::string("Cannot load the library ") + kLibraryFile + " to bind " + name + ": " +
+               reason;
     }
-    return loaded;
-  }();
+  }
   return library;
 }
 
-// The address of the export `name`, typed as the library declares it.
-template <typename Function>
-Function Bind(const char* name) {
+// The functions, in the order BindAll binds them.
+enum Function : std::size_t { kInit, kOpen, kClose, kWrite, kRead, kVersion, kFunctionCount };
+constexpr std::array<const char*, kFunctionCount> kNames = {
+    "USBDrv_Init", "USBDrv_Open", "USBDrv_Close", "USBDrv_Write", "USBDrv_Read", "USBDrv_Version"};
+
+// Each function's address once bound. Whoever binds a slot stores the same address as any
+// other binder would, so a race between two first calls is harmless.
+std::array<std::atomic<AnyFunction>, kFunctionCount>& Slots() {
+  static std::array<std::atomic<AnyFunction>, kFunctionCount> slots{};
+  return slots;
+}
+
+// Binds `function` into its slot: its address, or nothing with `detail` saying why.
+AnyFunction BindSlot(Function function, std::string& detail) {
+  std::atomic<AnyFunction>& slot = Slots()[function];
+  if (const AnyFunction bound = slot.load(std::memory_order_acquire)) return bound;
+  const char* const name = kNames[function];
+  const LibraryHandle library = Library(name, detail);
+  if (library == nullptr) return nullptr;
   std::string reason;
-  const AnyFunction address = Lookup(Library(name), name, reason);
+  const AnyFunction address = Lookup(library, name, reason);
   if (address == nullptr) {
-    FailBinding(std::string("Cannot find the function ") + name + " in the library " +
-                kLibraryFile + ": " + reason);
+    detail = std::string("Cannot find the function ") + name + " in the library " + kLibraryFile +
+             ": " + reason;
+    return nullptr;
   }
-  return reinterpret_cast<Function>(address);
+  slot.store(address, std::memory_order_release);
+  return address;
+}
+
+// The address of `function`, typed as the library declares it; a failure to bind ends the
+// program.
+template <typename Typed>
+Typed Bound(Function function) {
+  const AnyFunction bound = Slots()[function].load(std::memory_order_acquire);
+  if (bound != nullptr) return reinterpret_cast<Typed>(bound);
+  std::string detail;
+  const AnyFunction address = BindSlot(function, detail);
+  if (address == nullptr) FailBinding(detail);
+  return reinterpret_cast<Typed>(address);
 }
 
 }  // namespace
 
+bool BindAll(std::string& detail) {
+  for (std::size_t function = 0; function < kFunctionCount; ++function) {
+    if (BindSlot(static_cast<Function>(function), detail) == nullptr) return false;
+  }
+  return true;
+}
+
 void SetBindFailureReport(BindFailureReport report) { Report() = std::move(report); }
 
 std::int32_t USBDrv_Init() {
-  static const auto function = Bind<decltype(&::USBDrv_Init)>("USBDrv_Init");
-  return static_cast<std::int32_t>(function());
+  return static_cast<std::int32_t>(Bound<decltype(&::USBDrv_Init)>(kInit)());
 }
 
 std::int32_t USBDrv_Open() {
-  static const auto function = Bind<decltype(&::USBDrv_Open)>("USBDrv_Open");
-  return static_cast<std::int32_t>(function());
+  return static_cast<std::int32_t>(Bound<decltype(&::USBDrv_Open)>(kOpen)());
 }
 
 std::int32_t USBDrv_Close() {
-  static const auto function = Bind<decltype(&::USBDrv_Close)>("USBDrv_Close");
-  return static_cast<std::int32_t>(function());
+  return static_cast<std::int32_t>(Bound<decltype(&::USBDrv_Close)>(kClose)());
 }
 
 // The library's count type is DWORD: 32 bits, but on Windows a different type from
 // std::uint32_t, so the count passes through a variable of the library's own type.
 std::int32_t USBDrv_Write(const void* buffer, std::uint32_t count, std::uint32_t& countWritten) {
-  static const auto function = Bind<decltype(&::USBDrv_Write)>("USBDrv_Write");
+  const auto function = Bound<decltype(&::USBDrv_Write)>(kWrite);
   STGLINK_DWORD written = countWritten;
   const auto result = static_cast<std::int32_t>(function(buffer, count, &written));
   countWritten = static_cast<std::uint32_t>(written);
@@ -167,7 +244,7 @@ std::int32_t USBDrv_Write(const void* buffer, std::uint32_t count, std::uint32_t
 }
 
 std::int32_t USBDrv_Read(void* buffer, std::uint32_t count, std::uint32_t& countRead) {
-  static const auto function = Bind<decltype(&::USBDrv_Read)>("USBDrv_Read");
+  const auto function = Bound<decltype(&::USBDrv_Read)>(kRead);
   STGLINK_DWORD read = countRead;
   const auto result = static_cast<std::int32_t>(function(buffer, count, &read));
   countRead = static_cast<std::uint32_t>(read);
@@ -175,7 +252,7 @@ std::int32_t USBDrv_Read(void* buffer, std::uint32_t count, std::uint32_t& count
 }
 
 std::int32_t USBDrv_Version(std::int32_t& version) {
-  static const auto function = Bind<decltype(&::USBDrv_Version)>("USBDrv_Version");
+  const auto function = Bound<decltype(&::USBDrv_Version)>(kVersion);
   STGLINK_LONG value = version;
   const auto result = static_cast<std::int32_t>(function(&value));
   version = static_cast<std::int32_t>(value);

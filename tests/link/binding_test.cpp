@@ -78,4 +78,24 @@ TEST_F(BindingTest, EveryCallReachesTheLibrary) {
             (std::vector<std::string>{"Init", "Init", "Write 2 \"ab\"", "Read 4", "Close"}));
 }
 
+// BindAll binds every function at once, and the calls after it reach the library.
+TEST_F(BindingTest, BindAllBindsEveryFunction) {
+  ExpectInFreshProcess([] {
+    std::string detail;
+    if (!def_usb::BindAll(detail) || !detail.empty()) {
+      std::cerr << "BindAll failed: " << detail;
+      std::exit(1);
+    }
+    if (!LibraryLoaded()) {
+      std::cerr << "BindAll loaded nothing";
+      std::exit(1);
+    }
+    std::int32_t version = 0;
+    if (def_usb::USBDrv_Version(version) != 1 || version != 0x00010000) {
+      std::cerr << "USBDrv_Version gave the wrong answer";
+      std::exit(1);
+    }
+  });
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <regex>
 #include <string>
 
 #include "def_usb.h"
@@ -39,6 +40,18 @@ TEST_F(MissingFunctionTest, WithoutReportGoesToStandardError) {
       },
       ::testing::ExitedWithCode(def_usb::kBindFailureExitStatus),
       "USBDrv_Version.*libstglink\\.so.*undefined symbol");
+}
+
+// BindAll names the missing function and returns; the functions it bound before it work.
+TEST_F(MissingFunctionTest, BindAllNamesTheMissingFunctionAndGoesOn) {
+  std::string detail;
+  EXPECT_FALSE(def_usb::BindAll(detail));
+  EXPECT_TRUE(std::regex_match(detail, std::regex("Cannot find the function USBDrv_Version in the "
+                                                  "library libstglink\\.so: .*undefined symbol.*")))
+      << detail;
+  std::uint32_t count = 0;
+  EXPECT_EQ(def_usb::USBDrv_Write("ab", 2, count), 1);
+  EXPECT_EQ(count, 2u);
 }
 
 }  // namespace
