@@ -1,0 +1,154 @@
+#include "session.h"
+
+#include <utility>
+
+#include "axis_commands.h"
+#include "def_usb.h"
+#include "k450.h"
+#include "line_framing.h"
+#include "number_reading.h"
+#include "thread_detail.h"
+
+namespace k450 {
+namespace {
+
+std::size_t Index(int axis) { return static_cast<std::size_t>(axis - 1); }
+
+}  // namespace
+
+Session::Session(std::unique_ptr<controller_claim::Claim> claim, std::string identity)
+    : identity_(std::move(identity)), claim_(std::move(claim)) {}
+
+std::int32_t Session::Send(const std::string& line) {
+  const std::lock_guard<std::mutex> lock(exchange_);
+  if (closed_) return Fail(K450_E_NOT_OPEN, "the controller has been closed");
+  if (line_framing::SendLine(line) == 0) return Fail(K450_E_SEND, "the line not sent: " + line);
+  return K450_OK;
+}
+
+std::int32_t Session::Query(const std::string& line, std::string& reply) {
+  const std::lock_guard<std::mutex> lock(exchange_);
+  if (closed_) return Fail(K450_E_NOT_OPEN, "the controller has been closed");
+  if (line_framing::SendLine(line) == 0) return Fail(K450_E_SEND, "the line not sent: " + line);
+  if (!line_framing::ReceiveLine(reply)) {
+    return Fail(K450_E_NO_REPLY,
+                "the line sent: " + line + "; no whole reply, what came: \"" + reply + "\"");
+  }
+  return K450_OK;
+}
+
+std::int32_t Session::ReadStatus(int axis, AxisStatus& status) {
+  using axis_commands::StatusRegister;
+  std::string reply;
+  std::int32_t result = Query(axis_commands::StatusQuery(axis, StatusRegister::kSB3), reply);
+  if (result != K450_OK) return result;
+  const std::int32_t sb3 = number_reading::RoundToInt32(number_reading::ParseNumber(reply));
+  std::int16_t sb1 = 0;
+  if ((result = ReadSB1(axis, sb1)) != K450_OK) return result;
+  result = Query(axis_commands::StatusQuery(axis, StatusRegister::kSB2), reply);
+  if (result != K450_OK) return result;
+  status.sb3 = sb3;
+  status.sb1 = sb1;
+  status.sb2 = number_reading::RoundToInt16(number_reading::ParseNumber(reply));
+  return K450_OK;
+}
+
+std::int32_t Session::ReadSB1(int axis, std::int16_t& sb1) {
+  std::string reply;
+  const std::int32_t result =
+      Query(axis_commands::StatusQuery(axis, axis_commands::StatusRegister::kSB1), reply);
+  if (result == K450_OK) sb1 = number_reading::RoundToInt16(number_reading::ParseNumber(reply));
+  return result;
+}
+
+std::int32_t Session::ReadPosition(int axis, std::int32_t& position) {
+  std::string reply;
+  const std::int32_t result = Query(axis_commands::PositionQuery(axis), reply);
+  if (result == K450_OK) {
+    position = number_reading::RoundToInt32(number_reading::ParseNumber(reply));
+  }
+  return result;
+}
+
+std::int32_t Session::ReadSnapshot(int axis, Snapshot& snapshot) {
+  const std::int32_t result = ReadStatus(axis, snapshot.status);
+  return result != K450_OK ? result : ReadPosition(axis, snapshot.position);
+}
+
+DriveProfile Session::Profile(int axis) const {
+  const std::lock_guard<std::mutex> lock(state_);
+  return profiles_[Index(axis)];
+}
+
+void Session::SetProfile(int axis, const DriveProfile& profile) {
+  const std::lock_guard<std::mutex> lock(state_);
+  profiles_[Index(axis)] = profile;
+}
+
+std::optional<MoveRecord> Session::Move(int axis) const {
+  const std::lock_guard<std::mutex> lock(state_);
+  return moves_[Index(axis)];
+}
+
+void Session::SetMove(int axis, std::optional<MoveRecord> move) {
+  const std::lock_guard<std::mutex> lock(state_);
+  moves_[Index(axis)] = std::move(move);
+}
+
+std::uint64_t Session::PollsFrom(int axis, std::uint64_t count) {
+  const std::lock_guard<std::mutex> lock(state_);
+  std::optional<MoveRecord>& move = moves_[Index(axis)];
+  if (!move) return count;
+  if (!move->pollsFrom) move->pollsFrom = count;
+  return *move->pollsFrom;
+}
+
+bool Session::EnterWait(std::uint64_t& count) {
+  const std::lock_guard<std::mutex> lock(waits_);
+  if (closing_) return false;
+  ++waiting_;
+  count = cancels_;
+  return true;
+}
+
+void Session::LeaveWait() {
+  {
+    const std::lock_guard<std::mutex> lock(waits_);
+    --waiting_;
+  }
+  waitsChanged_.notify_all();
+}
+
+std::uint64_t Session::CancelCount() const {
+  const std::lock_guard<std::mutex> lock(waits_);
+  return cancels_;
+}
+
+bool Session::Pause(std::uint64_t count, std::chrono::milliseconds pause) {
+  std::unique_lock<std::mutex> lock(waits_);
+  return !waitsChanged_.wait_for(lock, pause, [&] { return cancels_ != count; });
+}
+
+void Session::Cancel() {
+  {
+    const std::lock_guard<std::mutex> lock(waits_);
+    ++cancels_;
+  }
+  waitsChanged_.notify_all();
+}
+
+void Session::Close() {
+  {
+    std::unique_lock<std::mutex> lock(waits_);
+    closing_ = true;
+    ++cancels_;
+    waitsChanged_.notify_all();
+    waitsChanged_.wait(lock, [this] { return waiting_ == 0; });
+  }
+  const std::lock_guard<std::mutex> lock(exchange_);
+  closed_ = true;
+  def_usb::USBDrv_Close();
+  claim_.reset();
+}
+
+}  // namespace k450
