@@ -1,0 +1,55 @@
+// What the subcommands share: reading their arguments (an axis, the drive profile, a
+// timeout), each with its usage error, and setting the profile on the controller.
+#ifndef K450_CLI_COMMAND_SUPPORT_H
+#define K450_CLI_COMMAND_SUPPORT_H
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arguments.h"
+
+namespace k450_cli {
+
+// The drive profile's options, for the subcommands that move an axis.
+inline constexpr OptionSpec kProfileOptions[] = {
+    {"initial", true}, {"rate", true}, {"speed", true}};
+
+// The help's lines for the profile options.
+#define K450_CLI_PROFILE_HELP                                                   \
+  "  --initial L   initial speed, pulses per second, 1 to 9999 (default 100)\n" \
+  "  --rate R      acceleration rate, 1 to 9999 (default 10)\n"                 \
+  "  --speed F     driving speed, pulses per second, 1 to 999999 (default 1000)\n"
+
+// The arguments of `command`, with a usage error printed for the problem (and `status` set
+// to it) when they cannot be read; --help prints `help` and sets `status` to 0. Nothing in
+// both cases; go on only with arguments.
+std::optional<Arguments> ReadArguments(const std::vector<std::string>& args,
+                                       std::span<const OptionSpec> options,
+                                       std::string_view command, const char* help, int& status);
+
+// The axis named by `text`, or a usage error.
+std::optional<int> ReadAxis(std::string_view command, std::string_view text, int& status);
+
+struct Profile {
+  std::optional<std::int32_t> initial, rate, speed;
+  bool Given() const { return initial || rate || speed; }
+};
+
+// The profile options given, each checked against its bounds; nothing after a usage error.
+std::optional<Profile> ReadProfile(std::string_view command, const Arguments& args, int& status);
+
+// Sets the profile of `axis` with the values given (the library's for the others). The
+// library's result.
+std::int32_t ApplyProfile(std::int32_t handle, int axis, const Profile& profile);
+
+// --timeout S when given (seconds above 0), else the library's own bound; nothing after a
+// usage error.
+std::optional<double> ReadTimeout(std::string_view command, const Arguments& args, int& status);
+
+}  // namespace k450_cli
+
+#endif

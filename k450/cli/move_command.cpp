@@ -1,0 +1,94 @@
+// k450 move AXIS PULSES [--to] [profile] [--no-wait] [--timeout S]: a step move, waited for.
+#include <cstdio>
+#include <limits>
+
+#include "axis_names.h"
+#include "command_support.h"
+#include "commands.h"
+#include "controller.h"
+#include "exit_status.h"
+#include "interrupts.h"
+#include "k450.h"
+#include "motion_wait.h"
+#include "number_arguments.h"
+
+namespace k450_cli {
+namespace {
+
+constexpr const char* kName = "move";
+constexpr const char* kHelp =
+    "Usage: k450 move AXIS PULSES [--to] [--initial L] [--rate R] [--speed F]\n"
+    "                 [--no-wait] [--timeout S]\n"
+    "Moves the axis by PULSES (-99999999 to 99999999; positive is CW), waits until it\n"
+    "has stopped and prints the position count reached. On a terminal the position is\n"
+    "shown as it changes. Ctrl+C (or SIGTERM) during the wait sends the stop command\n"
+    "and ends with status 130 (143).\n"
+    "  --to          PULSES is the position to move to, not the distance\n" K450_CLI_PROFILE_HELP
+    "  --no-wait     ends once the move has been sent; prints nothing\n"
+    "  --timeout S   gives up after S seconds, stops the axes and ends with status 9\n"
+    "                (default: the time the move takes, times 1.5, plus 2 seconds)\n"
+    "A move that ends on a limit sensor or a software limit prints the position and\n"
+    "ends with status 7; one the controller did not start ends with status 8.\n";
+constexpr OptionSpec kOptions[] = {{"to", false},   {"initial", true},  {"rate", true},
+                                   {"speed", true}, {"no-wait", false}, {"timeout", true}};
+constexpr std::int32_t kLongestStep = 99999999;
+
+int Run(const std::vector<std::string>& args) {
+  int status = 0;
+  const std::optional<Arguments> parsed = ReadArguments(args, kOptions, kName, kHelp, status);
+  if (!parsed) return status;
+  if (parsed->Positionals().size() != 2) return ReportUsage(kName, "give AXIS and PULSES");
+  const std::optional<int> axis = ReadAxis(kName, parsed->Positionals()[0], status);
+  if (!axis) return status;
+  const bool to = parsed->Has("to");
+  const std::string& countText = parsed->Positionals()[1];
+  const std::optional<std::int32_t> count =
+      to ? WholeNumber(countText, std::numeric_limits<std::int32_t>::min(),
+                       std::numeric_limits<std::int32_t>::max())
+         : WholeNumber(countText, -kLongestStep, kLongestStep);
+  if (!count) {
+    return ReportUsage(kName,
+                       to ? "the position must be a whole number of pulses, not '" + countText + "'"
+                          : "PULSES must be a whole number from -99999999 to 99999999, "
+                            "not '" +
+                                countText + "'");
+  }
+  const std::optional<Profile> profile = ReadProfile(kName, *parsed, status);
+  if (!profile) return status;
+  const std::optional<double> timeout = ReadTimeout(kName, *parsed, status);
+  if (!timeout) return status;
+  const bool wait = !parsed->Has("no-wait");
+
+  if (wait) HoldInterrupts();
+  Controller controller;
+  if (const int failed = controller.Open(kName); failed != 0) return failed;
+  const std::int32_t handle = controller.Handle();
+  const std::string letter = AxisLetter(*axis);
+  if (const std::int32_t result = ApplyProfile(handle, *axis, *profile); result != K450_OK) {
+    return ReportFailure(kName, "cannot set the drive profile of " + letter, result);
+  }
+  // An interrupt before the move goes out: nothing to stop.
+  if (const int interrupt = AwaitInterrupt(0); interrupt != 0) return interrupt;
+  const std::int32_t started = to ? k450_move_to(handle, *axis, *count, 0, *timeout, nullptr)
+                                  : k450_move_by(handle, *axis, *count, 0, *timeout, nullptr);
+  if (started != K450_OK) return ReportFailure(kName, "cannot move " + letter, started);
+  if (!wait) return kSuccess;
+
+  const WaitOutcome outcome = WaitForAxis(kName, handle, *axis);
+  if (outcome.interrupt != 0) return outcome.interrupt;
+  if (outcome.result == K450_OK || outcome.result == K450_E_LIMIT) {
+    std::printf("%d\n", static_cast<int>(outcome.position));
+    std::fflush(stdout);
+  }
+  if (outcome.result != K450_OK) {
+    return ReportFailure(kName, "the move of " + letter + " did not end well", outcome.result);
+  }
+  return kSuccess;
+}
+
+}  // namespace
+
+const Command kMoveCommand = {kName, "move an axis by a pulse count (or to a position)", kHelp,
+                              Run};
+
+}  // namespace k450_cli

@@ -1,0 +1,52 @@
+// Runs the real k450 program for a test, its output and errors caught in files of the
+// test's own folder.
+#ifndef TESTS_K450_CLI_COMMAND_RUN_H
+#define TESTS_K450_CLI_COMMAND_RUN_H
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace k450_cli_test {
+
+struct CommandResult {
+  int status = -1;  // the exit status; 128 + N when signal N ended it; -1 when it hung
+  std::string out;
+  std::string err;
+};
+
+// k450 (or the copy at `program`) with `args`, started in the test's environment; `input`
+// on its standard input, which then ends.
+class RunningCommand {
+ public:
+  RunningCommand(const std::vector<std::string>& args, const std::string& folder,
+                 const std::string& input = "", const std::string& program = K450_PROGRAM);
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+  // Kills it if it still runs.
+  ~RunningCommand();
+
+  void Signal(int signal) const;
+  // What it has written on standard output so far.
+  std::string OutputSoFar() const;
+  // Waits for its end (killing it past the bound) and gives what it did.
+  CommandResult Finish(std::chrono::seconds bound);
+
+ private:
+  pid_t pid_ = -1;
+  std::string outPath_;
+  std::string errPath_;
+};
+
+// Runs k450 to its end within the generous bound.
+CommandResult RunK450(const std::vector<std::string>& args, const std::string& folder,
+                      const std::string& input = "", const std::string& program = K450_PROGRAM);
+
+// What a test prints about a run that went wrong.
+std::string Describe(const CommandResult& result);
+
+}  // namespace k450_cli_test
+
+#endif
