@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "controller_claim.h"
 #include "exchange.h"
 
 class QButtonGroup;
@@ -34,9 +36,10 @@ class K400Control : public QWidget {
   explicit K400Control(QWidget* parent = nullptr);
   ~K400Control() override;
 
-  // The load event: resets the state, opens the driver connection and makes sure that a
-  // controller of the K4 series answers. False when the program must end at once; the
-  // reason has been shown to the operator then. Call it before the window is shown.
+  // The load event: resets the state, claims the controller for this program, opens the
+  // driver connection and makes sure that a controller of the K4 series answers. False
+  // when the program must end at once; the reason has been shown to the operator then.
+  // Call it before the window is shown.
   bool Startup();
 
   // The panel's input check, forms::NumberCheck (number_check.h), as this window's
@@ -51,7 +54,7 @@ class K400Control : public QWidget {
 
  protected:
   // The unload event: refused while a move is being waited for; otherwise closes the
-  // driver connection and lets the window close.
+  // driver connection, gives up the claim of the controller and lets the window close.
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -117,6 +120,10 @@ class K400Control : public QWidget {
 
   void ConnectHandlers();
 
+  // Claims the controller for this program (controller_claim). False when another program
+  // holds it or it cannot be claimed; the operator has been told then.
+  bool ClaimController();
+
   // Controls.
   QPushButton* optAxis[6] = {};
   QPushButton* btnMove[2] = {};
@@ -165,6 +172,10 @@ class K400Control : public QWidget {
   bool bMoving = false;
   // The session is ending; the window closes as soon as nothing holds it.
   bool bEnding = false;
+
+  // The claim of the controller, from the start-up until the window closes (or the
+  // program ends, however it ends).
+  std::unique_ptr<controller_claim::Claim> claim_;
 };
 
 #endif

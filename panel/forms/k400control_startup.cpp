@@ -5,7 +5,9 @@
 #include <QLatin1String>
 #include <QString>
 #include <cstdlib>
+#include <string>
 
+#include "controller_claim.h"
 #include "drop_down_list.h"
 #include "grb_usb.h"
 #include "k400control.h"
@@ -17,9 +19,12 @@ bool K400Control::Startup() {
   iAxis = 1;
   cmbOrg->setCurrentIndex(0);
 
-  // Each reports its own failure; what fails here shows in the identity exchange.
+  // Each reports its own failure; what fails here shows in the identity exchange. Another
+  // program that talks to the controller would read this one's replies, and this one its
+  // replies: the controller is claimed before the driver connection is opened.
   grb_usb::CloseDriver();
   grb_usb::InitDriver();
+  if (!ClaimController()) return false;
   grb_usb::OpenDriver();
 
   if (SendCommand(QStringLiteral("*IDN?")) == 0) {
@@ -38,12 +43,29 @@ bool K400Control::Startup() {
   return true;
 }
 
+bool K400Control::ClaimController() {
+  std::string detail;
+  switch (controller_claim::Take(claim_, detail)) {
+    case controller_claim::Outcome::kClaimed:
+      return true;
+    case controller_claim::Outcome::kInUse:
+      forms::ShowMessage(QStringLiteral("The K450 controller is in use by another program."));
+      return false;
+    case controller_claim::Outcome::kFailed:
+      break;
+  }
+  forms::ShowMessage(QStringLiteral("The K450 controller could not be claimed: %1.")
+                         .arg(QString::fromLocal8Bit(detail)));
+  return false;
+}
+
 void K400Control::closeEvent(QCloseEvent* event) {
   if (bBusy) {
     event->ignore();
     return;
   }
   grb_usb::CloseDriver();
+  claim_.reset();
   event->accept();
 #ifdef _WIN32
   // The session ends: once the program has answered that to each of its windows, the

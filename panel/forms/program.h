@@ -8,7 +8,7 @@ namespace forms {
 inline constexpr const char* kProgramTitle = "STGPANEL";
 
 // The exit status when the start-up refuses to go on (no controller of the K4 series
-// answered); the window has not been shown then.
+// answered, or another program holds the controller); the window has not been shown then.
 inline constexpr int kStartupFailedExitStatus = 1;
 
 }  // namespace forms

@@ -2,6 +2,9 @@
 // against none: the boxes shown in order, the result, the bytes the controller received,
 // and the window's state when the start-up lets it open.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +44,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kNotConnected = "Please, connect the K450 controller";
 constexpr const char* kNotSeries = "Please, connect the K450 series controllers to USB port1";
+constexpr const char* kInUse = "The K450 controller is in use by another program.";
 
 // Counts the show events the window gets.
 class ShowCounter : public QObject {
@@ -147,6 +152,45 @@ TEST_F(StartupWithSimulator, OpensAgainstK450Sim) {
   ASSERT_TRUE(sim.Ready());
   EXPECT_TRUE(window_.Startup());
   EXPECT_TRUE(answerer_.Boxes().empty());
+}
+
+// Another program holds the controller (claim_holder, a program of the tests that claims it
+// and holds it until it is ended): the start-up says so and ends before it opens the driver
+// connection or sends a line; once the other has ended, the start-up goes on.
+using ClaimAtStartup = forms_test::ScriptedWindowRig;
+
+TEST_F(ClaimAtStartup, SaysTheControllerIsInUseAndSendsNothing) {
+  Publish({ForAnyLine({ReplyLine("VELTRA,K450")})});
+  test_support::SimProcess holder(CLAIM_HOLDER_PATH, {});
+  ASSERT_TRUE(holder.Ready());
+  ASSERT_EQ(holder.DevicePath(), "claimed");
+
+  EXPECT_FALSE(window_.Startup());
+  EXPECT_EQ(answerer_.Boxes(), std::vector<SeenBox>{ProgramBox(kInUse)});
+  EXPECT_EQ(grb_usb::bDriverOpen, 0);
+  EXPECT_EQ(controller_->Received(), "");
+  EXPECT_FALSE(window_.isVisible());
+
+  ASSERT_TRUE(WIFSIGNALED(holder.Stop(SIGTERM)));
+  EXPECT_TRUE(window_.Startup());
+  EXPECT_EQ(answerer_.Boxes().size(), 1U);
+  EXPECT_EQ(controller_->Received(), "*IDN?\r");
+}
+
+// What takes the claim's place in the registry root is never used: the start-up names it
+// and ends there.
+TEST_F(ClaimAtStartup, NamesWhatStandsInTheWayOfTheClaim) {
+  Publish({ForAnyLine({ReplyLine("VELTRA,K450")})});
+  const std::string inUse = root_.File("in-use");
+  std::ofstream(root_.File("elsewhere")) << "";
+  ASSERT_EQ(symlink(root_.File("elsewhere").c_str(), inUse.c_str()), 0);
+
+  EXPECT_FALSE(window_.Startup());
+  const std::string text = "The K450 controller could not be claimed: \"" + inUse +
+                           "\" is a symbolic link, not a regular file: remove it and try again.";
+  EXPECT_EQ(answerer_.Boxes(), std::vector<SeenBox>{ProgramBox(text.c_str())});
+  EXPECT_EQ(grb_usb::bDriverOpen, 0);
+  EXPECT_EQ(controller_->Received(), "");
 }
 
 // Lines go out as the system's 8-bit bytes; every reply byte becomes one character of its

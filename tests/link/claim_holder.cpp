@@ -1,0 +1,31 @@
+// Another program on the controller, for the tests: takes the claim under the registry root
+// of its environment and writes one line, "claimed", "in-use DETAIL" or "failed DETAIL".
+// Having claimed, it holds the claim until a signal ends it; otherwise it ends at once
+// (status 1).
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "controller_claim.h"
+
+int main() {
+  std::unique_ptr<controller_claim::Claim> claim;
+  std::string detail;
+  const controller_claim::Outcome outcome = controller_claim::Take(claim, detail);
+  switch (outcome) {
+    case controller_claim::Outcome::kClaimed:
+      std::printf("claimed\n");
+      break;
+    case controller_claim::Outcome::kInUse:
+      std::printf("in-use %s\n", detail.c_str());
+      break;
+    case controller_claim::Outcome::kFailed:
+      std::printf("failed %s\n", detail.c_str());
+      break;
+  }
+  std::fflush(stdout);
+  if (outcome != controller_claim::Outcome::kClaimed) return 1;
+  for (;;) pause();
+}
