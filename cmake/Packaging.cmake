@@ -8,7 +8,6 @@ set(CPACK_PACKAGE_NAME stgpanel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Operator panel and USB transport library for the K450 stage controller")
-set(CPACK_PACKAGE_CONTACT "STGPANEL developers <stgpanel@localhost>")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -16,6 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # Depends from the programs' own libraries
 # The panel's captions are sized for a narrow sans.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# The maintainer, the description, the copyright, changelog, manual pages, menu entry and
+# icons.
+include(${CMAKE_CURRENT_LIST_DIR}/DebianPackage.cmake)
 
 # One package per generator, each of its own component (the Linux files are the default
 # component, see CMakeLists.txt): PackageContents.cmake picks it when cpack runs.

@@ -8,7 +8,20 @@
 #include "session_end_watch.h"
 #include "window_owner.h"
 
+#ifndef _WIN32
+#include <cstdio>
+
+#include "command_line_text.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifndef _WIN32
+  // Asked for its help or version, the panel says it and opens no window.
+  if (const auto text = panel::AskedText(argc, argv)) {
+    std::fputs(text->c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+#endif
   QApplication application(argc, argv);
   // The link's failures show in the program's boxes, whichever window is open.
   forms::InstallLinkReports();

@@ -1,5 +1,7 @@
 #include "k450sim_help.h"
 
+#include "device_class.h"
+#include "device_registry.h"
 #include "help.h"
 
 namespace sim {
@@ -29,12 +31,31 @@ constexpr const char* kClosing =
     "one, and several hosts at once each get the replies to their own lines.\n"
     "\n"
     "SIGINT or SIGTERM stops it: it takes the device away, and the hosts' transfers\n"
-    "fail from then on.\n";
+    "fail from then on.\n"
+    "\n"
+    "Environment:\n"
+    "  STGLINK_DEVICE_ROOT  the root of the device registry (above)\n"
+    "  XDG_RUNTIME_DIR      without STGLINK_DEVICE_ROOT, the root is\n"
+    "                       $XDG_RUNTIME_DIR/stglink\n"
+    "\n";
+
+// Where the device lies in the registry, its class folder named as the library reads it.
+std::string FilesHelp() {
+  return "Files:\n"
+         "  <root>/" +
+         platform::ClassFolderName(stglink::kDeviceInterfaceClass) +
+         "/NAME\n"
+         "                       the device while it is published: its pipes PIPE00\n"
+         "                       (what the hosts write) and PIPE01 (what they read),\n"
+         "                       Unix-domain sockets, and the file present, locked\n"
+         "                       while k450sim serves\n";
+}
 
 }  // namespace
 
 std::string K450simHelp() {
-  return HelpText({Simulator::kLinux, kOpening, kEveryFault, kFaultNote, kClosing});
+  const std::string closing = kClosing + FilesHelp();
+  return HelpText({Simulator::kLinux, kOpening, kEveryFault, kFaultNote, closing});
 }
 
 }  // namespace sim

@@ -24,6 +24,18 @@ void PrintHelp() {
     std::printf("  %-10s %s\n", command->name, command->summary);
   }
   std::fputs(
+      "\nEnvironment:\n"
+      "  STGLINK_DEVICE_ROOT  the root of the device registry, where the controller's\n"
+      "                       device is looked for; else $XDG_RUNTIME_DIR/stglink, else\n"
+      "                       /tmp/stglink-<uid>\n"
+      "\nFiles:\n"
+      "  libk450.so, libstglink.so\n"
+      "                       the scripting library and the transport library that it\n"
+      "                       loads, in the package's library folder\n"
+      "                       (/usr/lib/<multiarch>/stgpanel)\n"
+      "  <root>/in-use        in the device registry's root, the claim of the\n"
+      "                       controller: while another program holds it, the command\n"
+      "                       ends with status 5\n"
       "\nExit status:\n"
       "    0  success\n"
       "    1  another failure (a line could not be sent: the controller has gone)\n"

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: cpack makes it from this build, dpkg -x unpacks it
-# into a scratch root, and the installed panel starts against the installed simulator in a
-# real window (Xvfb), with the installed library.
-# Usage: deb_install_test.sh BUILD_DIR X11_CLOSE_REQUEST PANEL_SMOKE_TEST [SEARCH_PATH]
-# SEARCH_PATH (under AddressSanitizer, whose dlopen does not see the panel's run path): set
-# LD_LIBRARY_PATH to the scratch root's library folder.
+# into a scratch root, and the installed panel, started as its menu entry says, runs
+# against the installed simulator in a real window (Xvfb), with the installed library.
+# Beside that: the libraries in the package's private folder, a manual page for every
+# installed program that man renders without a warning and that names each option of the
+# program's --help, the menu entry valid and its icon in the hicolor theme at each size,
+# the copyright file and the changelog of this version.
+# Usage: deb_install_test.sh BUILD_DIR X11_CLOSE_REQUEST PANEL_SMOKE_TEST LIBDIR [SEARCH_PATH]
+# LIBDIR: the private library folder below /usr (lib/<multiarch>/stgpanel). SEARCH_PATH
+# (under AddressSanitizer, whose dlopen does not see the panel's run path): set
+# LD_LIBRARY_PATH to that folder in the scratch root.
 set -euo pipefail
-build=$1 closer=$2 smoke=$3 search_path=${4:-}
+build=$1 closer=$2 smoke=$3 libdir=$4 search_path=${5:-}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -23,14 +28,72 @@ debs=("$work"/out/*.deb)
 deb=${debs[0]}
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/stgpanel ./usr/bin/k450sim ./usr/lib/libstglink.so ./usr/include/stglink.h; do
+for path in ./usr/bin/stgpanel ./usr/bin/k450sim "./usr/$libdir/libstglink.so" \
+  ./usr/include/stglink.h ./usr/share/applications/stgpanel.desktop \
+  ./usr/share/icons/hicolor/scalable/apps/stgpanel.svg \
+  ./usr/share/doc/stgpanel/copyright ./usr/share/doc/stgpanel/changelog.gz; do
   grep -q " $path\$" <<<"$contents" || fail "no $path in the package: $contents"
 done
+# No library where the system's linker and ldconfig look.
+if grep -Eq ' \./usr/lib/([^/]+/)?lib[^/]*\.so' <<<"$contents"; then
+  fail "a library outside the private folder: $(grep -E ' \./usr/lib/([^/]+/)?lib[^/]*\.so' <<<"$contents")"
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "the package does not depend on Qt Widgets: $depends"
 
 dpkg -x "$deb" "$work/root" || fail "dpkg -x could not unpack $deb"
 root=$work/root
-[[ -n "$search_path" ]] && export LD_LIBRARY_PATH="$root/usr/lib"
-bash "$smoke" "$root/usr/bin/stgpanel" "$root/usr/bin/k450sim" "$closer" "$root/usr/lib/libstglink.so"
-echo "PASS: $(basename "$deb") holds the four files and its panel starts from a scratch root"
+[[ -n "$search_path" ]] && export LD_LIBRARY_PATH="$root/usr/$libdir"
+
+# The copyright file in the machine-readable format, naming a licence with its text; the
+# changelog's newest entry is this version's.
+copyright=$root/usr/share/doc/stgpanel/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format: $(head -3 "$copyright")"
+licence=$(grep -m1 '^License: ' "$copyright" | cut -d' ' -f2-)
+[[ -n $licence ]] || fail "the copyright file names no licence"
+grep -qx "License: $licence" <(awk '/^$/ { p = 1; next } p { if (/^License: /) print; p = 0 }' "$copyright") ||
+  fail "the copyright file has no paragraph with the text of $licence"
+version=$(dpkg-deb -f "$deb" Version)
+newest=$(zcat "$root/usr/share/doc/stgpanel/changelog.gz" | head -1)
+[[ $newest == "stgpanel ($version) "* ]] ||
+  fail "the changelog's newest entry is \"$newest\", not that of version $version"
+
+# A manual page for every program, rendered by man without a warning, with the sections
+# a user looks for, and naming every option that the installed program's --help lists.
+for program in "$root"/usr/bin/*; do
+  name=$(basename "$program")
+  page=$root/usr/share/man/man1/$name.1.gz
+  [[ -f $page ]] || fail "no manual page for $name ($page)"
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=250 man --warnings -E UTF-8 -l "$page" 2>"$work/man.err") ||
+    fail "man -l could not render the page of $name: $(cat "$work/man.err")"
+  [[ ! -s $work/man.err ]] || fail "man -l warns on the page of $name: $(cat "$work/man.err")"
+  for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' ENVIRONMENT FILES; do
+    grep -qx "$section" <<<"$rendered" || fail "the page of $name has no $section: $rendered"
+  done
+  grep -q 'STGLINK_DEVICE_ROOT' <<<"$rendered" || fail "the page of $name names no STGLINK_DEVICE_ROOT"
+  help=$("$program" --help) || fail "$name --help failed"
+  options=$( (grep -Eo '^ +-{1,2}[[:alnum:]][[:alnum:]-]*' <<<"$help" || true) | tr -d ' ' | sort -u)
+  for option in $options; do
+    grep -qF -- "$option" <<<"$rendered" || fail "the page of $name does not name $option of its --help"
+  done
+done
+
+# The menu entry: valid, its icon in the hicolor theme at every size it is drawn at (each
+# image of the size its folder names), and its command the installed panel.
+entry=$root/usr/share/applications/stgpanel.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
+grep -qx 'Categories=Science;Engineering;' "$entry" || fail "the menu entry's categories: $(cat "$entry")"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[[ -f $root/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon $icon"
+for size in 16 22 24 32 48 64 128 256; do
+  png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
+  [[ -f $png ]] || fail "no icon $icon at ${size}x${size}"
+  [[ $(identify -format '%wx%h' "$png") == "${size}x${size}" ]] ||
+    fail "$png is $(identify -format '%wx%h' "$png")"
+done
+read -r command arguments <<<"$(sed -n 's/^Exec=//p' "$entry")"
+[[ -z ${arguments:-} ]] || fail "the menu entry's Exec has arguments: $arguments"
+[[ -x $root/usr/bin/$command ]] || fail "the menu entry runs $command, which the package does not install"
+bash "$smoke" "$root/usr/bin/$command" "$root/usr/bin/k450sim" "$closer" "$root/usr/$libdir/libstglink.so"
+echo "PASS: $(basename "$deb") holds its files, pages, menu entry and icons, and its panel starts from a scratch root as its menu entry says"
