@@ -40,7 +40,8 @@ foreach(_bits 32 64)
     BUILD_BYPRODUCTS ${_build}/bin/STGLINK.DLL ${_build}/bin/k450sim.exe
                      ${_build}/bin/stglink_wine_tests.exe ${_build}/bin/stglink_host.exe
                      ${_build}/bin/bench_wine_roundtrip.exe
-                     ${_build}/bin/stglink_import_check.exe ${_build}/lib/STGLINK.lib)
+                     ${_build}/bin/stglink_import_check.exe ${_build}/lib/STGLINK.lib
+                     ${_build}/bin/k450.exe ${_build}/bin/k450_exe_wine_tests.exe)
   set(_mingw${_bits}_dir ${_build})
 endforeach()
 
@@ -114,6 +115,15 @@ foreach(_bits 64 32)
   endforeach()
   add_wine_test(wine${_bits}_import_library ${_bits} "^stglink_import_check: every call"
                 ${_bin}/stglink_import_check.exe ${_bin}/STGLINK.DLL)
+endforeach()
+
+# k450.exe of each width against k450sim.exe, through K450.DLL and STGLINK.DLL beside it: a
+# status table, a waited step, a stop, a wait's timeout, a silent controller.
+foreach(_bits 64 32)
+  set(_bin ${_mingw${_bits}_dir}/bin)
+  add_wine_test(wine${_bits}_k450_exe ${_bits} "^\\[  PASSED  \\] [1-9]"
+                ${_bin}/k450_exe_wine_tests.exe ${_bin}/k450.exe ${_bin}/K450.DLL
+                ${_bin}/STGLINK.DLL ${_bin}/k450sim.exe)
 endforeach()
 
 # The benchmark under Wine only has to run here (a few round trips); its figures come from a
