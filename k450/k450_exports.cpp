@@ -81,14 +81,12 @@ std::int32_t OnAxis(std::int32_t handle, std::int32_t axis, Call&& call) {
   });
 }
 
-std::int32_t CopyKeepingDetail(const std::string& value, char* text, std::int32_t size) noexcept {
+// Copies a text out without clearing the detail first.
+std::int32_t CopyGuarded(const char* value, char* text, std::int32_t size) noexcept {
   try {
-    const std::string kept = Detail();
-    const std::int32_t copied = CopyText(value, text, size);
-    SetDetail(kept);
-    return copied;
+    return CopyText(value, text, size);
   } catch (...) {
-    return K450_E_ARGUMENT;  // no memory for a copy of the detail
+    return K450_E_ARGUMENT;  // no memory for the text
   }
 }
 
@@ -102,18 +100,26 @@ std::int32_t CopyKeepingDetail(const std::string& value, char* text, std::int32_
 
 extern "C" {
 
-// The three calls that tell about the library and its results leave the detail of the last
-// failure as it is, also when they fail themselves: it is what the caller is reading.
+// The calls that tell about the library and its results leave the detail of the last
+// failure as it is when they succeed: it is what the caller is reading. k450_last_detail
+// leaves it also when it fails itself.
 int32_t K450_CALL k450_version(char* text, int32_t size) {
-  return CopyKeepingDetail(K450_VERSION_TEXT, text, size);
+  return CopyGuarded(K450_VERSION_TEXT, text, size);
 }
 
 int32_t K450_CALL k450_result_text(int32_t result, char* text, int32_t size) {
-  return CopyKeepingDetail(ResultText(result), text, size);
+  return CopyGuarded(ResultText(result), text, size);
 }
 
 int32_t K450_CALL k450_last_detail(char* text, int32_t size) {
-  return CopyKeepingDetail(Detail(), text, size);
+  try {
+    const std::string kept = Detail();
+    const std::int32_t copied = CopyText(kept, text, size);
+    SetDetail(kept);
+    return copied;
+  } catch (...) {
+    return K450_E_ARGUMENT;  // no memory for a copy of the detail
+  }
 }
 
 int32_t K450_CALL k450_open(int32_t* handle) {

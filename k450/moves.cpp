@@ -46,7 +46,8 @@ std::int32_t Step(Session& session, int axis, std::int64_t pulses, bool wait, do
       axis_commands::StepCommand(axis, DriveTextsOf(profile), std::to_string(std::llabs(pulses)),
                                  pulses > 0 ? kCWButton : kCCWButton);
   if (const std::int32_t result = session.Send(line); result != K450_OK) return result;
-  return Started(session, axis, MoveRecord{false, before, deadline, std::nullopt}, wait, position);
+  return Started(session, axis, MoveRecord{false, before, deadline, std::nullopt, false}, wait,
+                 position);
 }
 
 std::int32_t PulsesRefused(std::int64_t pulses) {
@@ -96,7 +97,8 @@ std::int32_t Home(Session& session, int axis, std::int32_t method, bool wait, do
   if (result != K450_OK) return result;
   result = session.Send(axis_commands::OriginCommand(axis, DriveTextsOf(profile)));
   if (result != K450_OK) return result;
-  return Started(session, axis, MoveRecord{true, before, MoveDeadline(timeout, std::nullopt), {}},
+  return Started(session, axis,
+                 MoveRecord{true, before, MoveDeadline(timeout, std::nullopt), std::nullopt, false},
                  wait, position);
 }
 
@@ -112,7 +114,7 @@ std::int32_t Jog(Session& session, int axis, std::int32_t direction) {
   const std::string line = axis_commands::JogCommand(axis, DriveTextsOf(session.Profile(axis)),
                                                      direction == K450_CW ? kCWButton : kCCWButton);
   if (const std::int32_t result = session.Send(line); result != K450_OK) return result;
-  return Started(session, axis, MoveRecord{false, before, std::nullopt, std::nullopt}, false,
+  return Started(session, axis, MoveRecord{false, before, std::nullopt, std::nullopt, false}, false,
                  nullptr);
 }
 

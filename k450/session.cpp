@@ -57,8 +57,10 @@ std::int32_t Session::ReadSB1(int axis, std::int16_t& sb1) {
   std::string reply;
   const std::int32_t result =
       Query(axis_commands::StatusQuery(axis, axis_commands::StatusRegister::kSB1), reply);
-  if (result == K450_OK) sb1 = number_reading::RoundToInt16(number_reading::ParseNumber(reply));
-  return result;
+  if (result != K450_OK) return result;
+  sb1 = number_reading::RoundToInt16(number_reading::ParseNumber(reply));
+  if (MovingBySB1(sb1)) NoteMoving(axis);
+  return K450_OK;
 }
 
 std::int32_t Session::ReadPosition(int axis, std::int32_t& position) {
@@ -93,6 +95,11 @@ std::optional<MoveRecord> Session::Move(int axis) const {
 void Session::SetMove(int axis, std::optional<MoveRecord> move) {
   const std::lock_guard<std::mutex> lock(state_);
   moves_[Index(axis)] = std::move(move);
+}
+
+void Session::NoteMoving(int axis) {
+  const std::lock_guard<std::mutex> lock(state_);
+  if (std::optional<MoveRecord>& move = moves_[Index(axis)]) move->seenMoving = true;
 }
 
 std::uint64_t Session::PollsFrom(int axis, std::uint64_t count) {

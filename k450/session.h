@@ -37,6 +37,7 @@ struct MoveRecord {
   Snapshot before;
   Deadline deadline;                       // the bound of its wait, from its start
   std::optional<std::uint64_t> pollsFrom;  // the cancel count when polling began
+  bool seenMoving = false;                 // a status read since its start showed it moving
 };
 
 class Session {
@@ -63,6 +64,8 @@ class Session {
   void SetProfile(int axis, const DriveProfile& profile);
   std::optional<MoveRecord> Move(int axis) const;
   void SetMove(int axis, std::optional<MoveRecord> move);
+  // Notes in the record (if any) that the axis was seen moving.
+  void NoteMoving(int axis);
   // Marks the record's polling begun at the cancel count `count` (wait_poll), unless begun.
   std::uint64_t PollsFrom(int axis, std::uint64_t count);
 

@@ -40,8 +40,9 @@ std::int32_t Outcome(Session& session, int axis, std::int32_t* position) {
   if (position != nullptr) *position = after.position;
   if (!move) return K450_OK;
   const std::int32_t flags = StatusFlags(after.status);
-  const bool unchanged =
-      after.position == move->before.position && after.status == move->before.status;
+  // Seen moving, or moved: it started, however short its run.
+  const bool unchanged = !move->seenMoving && after.position == move->before.position &&
+                         after.status == move->before.status;
   // An origin return of an axis that stands on its origin may have nothing to do: only an
   // axis that cannot move at all, or one whose count was not 0, did not start.
   const bool cannotMove =
