@@ -126,6 +126,14 @@ foreach(_bits 64 32)
                 ${_bin}/STGLINK.DLL ${_bin}/k450sim.exe)
 endforeach()
 
+# The claim of the controller, a mutex in the session's namespace, refused to a second
+# process and given up with one ended outright, in each width.
+foreach(_bits 64 32)
+  set(_bin ${_mingw${_bits}_dir}/bin)
+  add_wine_test(wine${_bits}_controller_claim ${_bits} "^\\[  PASSED  \\] [1-9]"
+                ${_bin}/controller_claim_wine_tests.exe ${_bin}/claim_holder.exe)
+endforeach()
+
 # The benchmark under Wine only has to run here (a few round trips); its figures come from a
 # run by hand (docs/windows.md).
 add_wine_test(wine64_bench_runs 64 "^ratio "
