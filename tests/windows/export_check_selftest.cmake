@@ -1,5 +1,5 @@
-# The export checker's self-test: it must accept a DLL that exports what STGLINK.DLL exports,
-# and reject, with the fault named, DLLs that are wrong in one way each.
+# The export checker's self-test: it must accept a DLL that exports what STGLINK.DLL exports
+# (or what a .def file names), and reject, with the fault named, DLLs that are wrong in one way each.
 # cmake -DCHECKER=<check_stglink_exports> -DSAMPLES32=<dir> -DSAMPLES64=<dir> -DWORK_DIR=<dir>
 #       -P export_check_selftest.cmake
 foreach(var CHECKER SAMPLES32 SAMPLES64 WORK_DIR)
@@ -20,11 +20,19 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot write ${WORK_DIR}/truncated.dll")
 endif()
 file(WRITE ${WORK_DIR}/text.dll "LIBRARY STGLINK\nEXPORTS\n  USBDrv_Close @1\n")
+# The exports a .def file names instead of STGLINK.DLL's: the same seven, others, and a
+# .def file of a form the checker does not read.
+file(WRITE ${WORK_DIR}/seven.def "LIBRARY STGLINK\nEXPORTS\n  USBDrv_Close @1\n  USBDrv_Init @2\n"
+     "  USBDrv_Open @3\n  USBDrv_Read @4\n  USBDrv_StatusRead @5\n  USBDrv_Version @6\n"
+     "  USBDrv_Write @7\n")
+file(WRITE ${WORK_DIR}/other.def "LIBRARY OTHER\nEXPORTS\n  other_open @1\n  USBDrv_Init @2\n")
+file(WRITE ${WORK_DIR}/bad.def "LIBRARY OTHER\nEXPORTS\n  other_open 1\n")
 
 set(failures 0)
-# Runs the checker on one file; it must exit with the given status and print the given text.
+# Runs the checker on one file (with the options after the text, if any); it must exit with
+# the given status and print the given text.
 function(check_case label machine file want_status want_text)
-  execute_process(COMMAND ${CHECKER} --machine ${machine} ${file}
+  execute_process(COMMAND ${CHECKER} --machine ${machine} ${ARGN} ${file}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(FIND "${out}${err}" "${want_text}" at)
   if("${status}" STREQUAL "${want_status}" AND at GREATER_EQUAL 0)
@@ -58,6 +66,16 @@ check_case("64-bit DLL as 32-bit"    x86 ${good}                               1
 check_case("truncated file"          x64 ${WORK_DIR}/truncated.dll             2 "truncated")
 check_case("not a PE file"           x64 ${WORK_DIR}/text.dll                  2 "not a PE file")
 check_case("no such file"            x64 ${WORK_DIR}/absent.dll                2 "cannot open")
+check_case("the seven by .def"       x64 ${good}                               0
+           "OK: exactly the 7 exports of" --def ${WORK_DIR}/seven.def)
+check_case("other exports by .def"   x64 ${good}                               1
+           "missing export other_open (ordinal 1)" --def ${WORK_DIR}/other.def)
+check_case("not those of the .def"   x64 ${good}                               1
+           "unexpected export USBDrv_Close (ordinal 1)" --def ${WORK_DIR}/other.def)
+check_case("a .def not read"         x64 ${good}                               2
+           "line 3 is not \"name @ordinal\"" --def ${WORK_DIR}/bad.def)
+check_case("no such .def"            x64 ${good}                               2
+           "cannot open" --def ${WORK_DIR}/absent.def)
 
 if(failures GREATER 0)
   message(FATAL_ERROR "the export checker misjudged ${failures} case(s)")
