@@ -15,8 +15,9 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest  # the Windows programs
   wine wine64 wine32:i386                   # running them under 64-bit and 32-bit Wine
   dpkg-dev                                  # the Debian package (cpack)
+  help2man desktop-file-utils lintian       # its manual pages, its menu entry's check, Debian's checker
   patch xz-utils perl debian-archive-keyring  # the Qt kit for STGPANEL.EXE (scripts/build-qt-kit.sh)
-  librsvg2-bin                              # STGPANEL.EXE's icon, drawn from its SVG
+  librsvg2-bin                              # the panel's icons (STGPANEL.EXE's, the desktop's), drawn from its SVG
   libx11-dev xvfb xauth x11-utils imagemagick  # a real window on a virtual display
   xdotool xclip                             # the operator's clicks and copies there
   gdb                                       # the soak's reading of the sanitizer's heap count

@@ -3,7 +3,8 @@
 # Windows cross-builds, their export checks and the run under Wine), then the whole
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer. The release build,
 # which the benchmarks use, is built too (its benchmarks are not run), so that what
-# only an optimising compiler reports cannot break it unseen. Last, the fuzz preset
+# only an optimising compiler reports cannot break it unseen; lintian checks the Debian
+# packages it makes, and cpack makes the release packages. Last, the fuzz preset
 # (clang, libFuzzer) builds the fuzz targets and runs each briefly on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,9 +18,11 @@ for preset in debug sanitize; do
   echo "=== $preset: test"
   ctest --preset "$preset"
 done
-echo "=== release: configure and build (benchmarks not run)"
+echo "=== release: configure and build (benchmarks not run), lintian on its packages, cpack"
 cmake --preset release
 cmake --build --preset release
+ctest --preset release
+cpack --preset release
 echo "=== fuzz: configure, build and the short regression runs"
 cmake --preset fuzz
 cmake --build --preset fuzz

@@ -79,6 +79,40 @@ for program in "$root"/usr/bin/*; do
   done
 done
 
+# The scripting tools as installed, each against the installed simulator: the k450 command
+# and the Python package find libk450.so, and it libstglink.so, in the private folder.
+if [[ -x $root/usr/bin/k450 ]]; then
+  device_root=$work/device-root
+  mkdir -m 700 "$device_root"
+  STGLINK_DEVICE_ROOT=$device_root "$root/usr/bin/k450sim" --idn 'VELTRA,K450,INSTALLED,1.0' \
+    >"$work/sim.out" 2>"$work/sim.err" &
+  sim_pid=$!
+  trap 'kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  for ((i = 0; i < 300; i++)); do
+    [[ -s $work/sim.out ]] && break
+    kill -0 "$sim_pid" 2>/dev/null || fail "k450sim ended: $(cat "$work/sim.err")"
+    sleep 0.1
+  done
+  [[ -s $work/sim.out ]] || fail "k450sim published no device within 30 s"
+  identity=$(STGLINK_DEVICE_ROOT=$device_root "$root/usr/bin/k450" identity 2>&1) ||
+    fail "the installed k450 identity failed: $identity"
+  [[ $identity == *'VELTRA,K450,INSTALLED,1.0'* ]] || fail "k450 identity said: $identity"
+  python_package=$root/usr/lib/python3/dist-packages
+  if [[ -d $python_package/k450 ]]; then
+    said=$(cd "$work" && env -u K450_LIBRARY STGLINK_DEVICE_ROOT="$device_root" \
+      PYTHONPATH="$python_package" PYTHONDONTWRITEBYTECODE=1 python3 -c '
+import k450
+with k450.open() as controller:
+    print(k450.library_path())
+    print(controller.identity)' 2>&1) || fail "the installed Python package failed: $said"
+    [[ $said == "$(realpath "$root/usr/$libdir/libk450.so")"$'\n'"VELTRA,K450,INSTALLED,1.0"* ]] ||
+      fail "the installed Python package loaded or said: $said"
+  fi
+  kill "$sim_pid"
+  wait "$sim_pid" || true
+  trap 'rm -rf "$work"' EXIT
+fi
+
 # The menu entry: valid, its icon in the hicolor theme at every size it is drawn at (each
 # image of the size its folder names), and its command the installed panel.
 entry=$root/usr/share/applications/stgpanel.desktop
