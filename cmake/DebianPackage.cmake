@@ -35,7 +35,7 @@ if(TARGET k450)
   list(APPEND _parts scripting)
   set(_part_scripting_sources "k450/*")
   set(_part_scripting_text "libk450.so, the scripting library, and its header k450.h")
-  if(TARGET k450_cli OR EXISTS ${PROJECT_SOURCE_DIR}/k450/cli/main.cpp)
+  if(TARGET k450_command)
     string(APPEND _part_scripting_text ", and the k450 command")
   endif()
 endif()
@@ -86,8 +86,8 @@ foreach(_part IN LISTS _parts)
   string(APPEND _description "${_item}")
 endforeach()
 string(APPEND _description
-       "On Linux the libraries reach the simulated controller; on Windows the same\n"
-       "code talks to the controller's USB driver.")
+       "The controller's USB driver is for Windows only: on Linux the panel and the\n"
+       "scripting tools talk to k450sim.")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${_description}")
 
 # copyright: the project's licence over all of it, then each part with what it installs.

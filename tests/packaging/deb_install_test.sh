@@ -9,7 +9,9 @@
 # Usage: deb_install_test.sh BUILD_DIR X11_CLOSE_REQUEST PANEL_SMOKE_TEST LIBDIR [SEARCH_PATH]
 # LIBDIR: the private library folder below /usr (lib/<multiarch>/stgpanel). SEARCH_PATH
 # (under AddressSanitizer, whose dlopen does not see the panel's run path): set
-# LD_LIBRARY_PATH to that folder in the scratch root.
+# LD_LIBRARY_PATH to that folder in the scratch root. PYTHON_LD_PRELOAD, when set (the
+# sanitizer's runtime), is preloaded into the interpreter that runs the Python package, whose
+# leaks are not the project's.
 set -euo pipefail
 build=$1 closer=$2 smoke=$3 libdir=$4 search_path=${5:-}
 
@@ -99,7 +101,10 @@ if [[ -x $root/usr/bin/k450 ]]; then
   [[ $identity == *'VELTRA,K450,INSTALLED,1.0'* ]] || fail "k450 identity said: $identity"
   python_package=$root/usr/lib/python3/dist-packages
   if [[ -d $python_package/k450 ]]; then
-    said=$(cd "$work" && env -u K450_LIBRARY STGLINK_DEVICE_ROOT="$device_root" \
+    preload=()
+    [[ -n ${PYTHON_LD_PRELOAD:-} ]] &&
+      preload=(LD_PRELOAD="$PYTHON_LD_PRELOAD" ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0)
+    said=$(cd "$work" && env -u K450_LIBRARY "${preload[@]}" STGLINK_DEVICE_ROOT="$device_root" \
       PYTHONPATH="$python_package" PYTHONDONTWRITEBYTECODE=1 python3 -c '
 import k450
 with k450.open() as controller:
