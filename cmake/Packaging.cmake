@@ -2,8 +2,8 @@
 # panel, the library, the simulator, the header) and, when the Windows cross-builds are part
 # of the build, a ZIP for Windows: a README.txt, STGPANEL.EXE's folder (unless the build
 # leaves the panel out), STGLINK.DLL for 32-bit and 64-bit Windows with its import
-# libraries, the header, the .def file, and k450sim.exe in a folder of its own with what it
-# is for. `cpack --preset release` makes both.
+# libraries, K450.DLL and k450.exe beside it, the headers, the .def files, and k450sim.exe
+# in a folder of its own with what it is for. `cpack --preset release` makes both.
 set(CPACK_PACKAGE_NAME stgpanel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
@@ -39,11 +39,17 @@ if(TARGET stglink_mingw32 AND TARGET stglink_mingw64)
     install(FILES ${_windows_build}/mingw${_bits}/bin/STGLINK.DLL
                   ${_windows_build}/mingw${_bits}/lib/STGLINK.lib
             DESTINATION ${_arch} COMPONENT windows EXCLUDE_FROM_ALL)
+    # The scripting library and the command beside STGLINK.DLL, which K450.DLL loads from
+    # its own folder: each runs where it lies.
+    install(FILES ${_windows_build}/mingw${_bits}/bin/K450.DLL
+            DESTINATION ${_arch} COMPONENT windows EXCLUDE_FROM_ALL)
+    install(PROGRAMS ${_windows_build}/mingw${_bits}/bin/k450.exe
+            DESTINATION ${_arch} COMPONENT windows EXCLUDE_FROM_ALL)
   endforeach()
-  install(FILES ${PROJECT_SOURCE_DIR}/stglink/stglink.h DESTINATION include
-          COMPONENT windows EXCLUDE_FROM_ALL)
-  install(FILES ${PROJECT_SOURCE_DIR}/stglink/stglink.def DESTINATION .
-          COMPONENT windows EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/stglink/stglink.h ${PROJECT_SOURCE_DIR}/k450/k450.h
+          DESTINATION include COMPONENT windows EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/stglink/stglink.def ${PROJECT_SOURCE_DIR}/k450/k450.def
+          DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
   # The simulator, for Wine only: the 64-bit build (Debian's Wine runs it without the 32-bit
   # loader), with what it is for and the licences of the runtime linked into it (GCC's
   # libstdc++ and libgcc; mingw-w64's start-up code and winpthreads).

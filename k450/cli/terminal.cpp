@@ -50,7 +50,8 @@ void ClearProgress() {
 
 void CursorUp(int lines) {
   if (!OutputIsTerminal() || lines <= 0 || !EscapesOn()) return;
-  std::fprintf(stdout, "\x1b[%dA\r", lines);
+  // Up, and what was below cleared: a narrower table leaves nothing of the wider one.
+  std::fprintf(stdout, "\x1b[%dA\r\x1b[J", lines);
 }
 
 }  // namespace k450_cli

@@ -14,7 +14,8 @@ bool InputIsTerminal();
 void ShowProgress(std::string_view text);
 // Clears the progress line, so that what follows stands at the start of a clean line.
 void ClearProgress();
-// Moves the cursor up `lines` lines and to their start, so a table can be drawn again.
+// Moves the cursor up `lines` lines and to their start, and clears from there down, so a
+// table can be drawn again.
 void CursorUp(int lines);
 
 }  // namespace k450_cli

@@ -42,6 +42,10 @@ ours=(
   "x86/STGLINK.DLL|0x2|^STGLINK, .*transport library \(32-bit\)$"
   "x64/STGLINK.DLL|0x2|^STGLINK, .*transport library \(64-bit\)$"
   "stgpanel/STGLINK.DLL|0x2|^STGLINK, .*transport library \(64-bit\)$"
+  "x86/K450.DLL|0x2|^K450, .*scripting library \(32-bit\)$"
+  "x64/K450.DLL|0x2|^K450, .*scripting library \(64-bit\)$"
+  "x86/k450.exe|0x1|^k450, .*command.* \(32-bit\)$"
+  "x64/k450.exe|0x1|^k450, .*command.* \(64-bit\)$"
   "stgpanel/STGPANEL.EXE|0x1|^STGPANEL, .*operator panel$"
   "simulator-for-wine/k450sim.exe|0x1|^k450sim, a simulated K450 controller .*Wine \(not for Windows\)$"
 )

@@ -39,16 +39,22 @@ listing() { (cd "$1" && find . -mindepth 1 -not -type d -printf '%P\n' | LC_ALL=
 # Everything but the panel's folder.
 [[ ! -e $top/k450sim.exe ]] || fail "k450sim.exe is at the ZIP's top, not in a folder of its own"
 expected='README.txt
+include/k450.h
 include/stglink.h
+k450.def
 simulator-for-wine/README.txt
 simulator-for-wine/k450sim.exe
 simulator-for-wine/licences/gcc-mingw-w64-x86-64-posix.copyright.txt
 simulator-for-wine/licences/mingw-w64-x86-64-dev.copyright.txt
 stglink.def
+x64/K450.DLL
 x64/STGLINK.DLL
 x64/STGLINK.lib
+x64/k450.exe
+x86/K450.DLL
 x86/STGLINK.DLL
-x86/STGLINK.lib'
+x86/STGLINK.lib
+x86/k450.exe'
 found=$(listing "$top" | grep -v '^stgpanel/')
 [[ "$found" == "$expected" ]] ||
   fail "the ZIP's top is not as it should be: $(diff <(echo "$expected") <(echo "$found") || true)"
@@ -71,6 +77,12 @@ texts=(
   'README.txt|^x64\\ +STGLINK\.DLL and STGLINK\.lib for 64-bit|what x64\ holds'
   'README.txt|^include\\ +stglink\.h|what include\ holds'
   'README.txt|^stglink\.def +the library.s exports|what stglink.def is'
+  'README.txt|K450\.DLL, the scripting library, and k450\.exe, the command, for|what x86\ holds for scripting'
+  'README.txt|^x64\\ +STGLINK\.DLL and STGLINK\.lib for 64-bit programs; K450\.DLL and|what x64\ holds for scripting'
+  'README.txt|k450\.h: the scripting|what include\k450.h is'
+  'README.txt|^k450\.def +the scripting library.s exports|what k450.def is'
+  'README.txt|stdcall on 32-bit Windows|the scripting library'"'"'s calling convention'
+  'README.txt|k450\.exe --help lists its commands and exit statuses|where the command'"'"'s statuses are'
   'README.txt|^simulator-for-wine\\ +k450sim\.exe, a simulated controller for trying the panel under Wine|what simulator-for-wine\ holds'
   'README.txt|stgpanel\\licences\\ holds the licences|where the panel'"'"'s licences are'
   'README.txt|simulator-for-wine\\licences\\ holds those|where the simulator'"'"'s licences are'
