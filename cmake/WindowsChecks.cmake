@@ -41,7 +41,8 @@ foreach(_bits 32 64)
                      ${_build}/bin/stglink_wine_tests.exe ${_build}/bin/stglink_host.exe
                      ${_build}/bin/bench_wine_roundtrip.exe
                      ${_build}/bin/stglink_import_check.exe ${_build}/lib/STGLINK.lib
-                     ${_build}/bin/k450.exe ${_build}/bin/k450_exe_wine_tests.exe)
+                     ${_build}/bin/k450.exe ${_build}/bin/k450_exe_wine_tests.exe
+                     ${_build}/bin/K450.DLL ${_build}/bin/k450_dll_wine_tests.exe)
   set(_mingw${_bits}_dir ${_build})
 endforeach()
 
@@ -52,6 +53,13 @@ add_test(NAME windows_exports_32
          COMMAND check_stglink_exports --machine x86 ${_mingw32_dir}/bin/STGLINK.DLL)
 add_test(NAME windows_exports_64
          COMMAND check_stglink_exports --machine x64 ${_mingw64_dir}/bin/STGLINK.DLL)
+# K450.DLL: exactly the calls of k450.def, undecorated, at its ordinals.
+add_test(NAME windows_k450_exports_32
+         COMMAND check_stglink_exports --machine x86 --def ${PROJECT_SOURCE_DIR}/k450/k450.def
+                 ${_mingw32_dir}/bin/K450.DLL)
+add_test(NAME windows_k450_exports_64
+         COMMAND check_stglink_exports --machine x64 --def ${PROJECT_SOURCE_DIR}/k450/k450.def
+                 ${_mingw64_dir}/bin/K450.DLL)
 add_test(NAME windows_exports_selftest
          COMMAND ${CMAKE_COMMAND}
                  -DCHECKER=$<TARGET_FILE:check_stglink_exports>
@@ -132,6 +140,19 @@ foreach(_bits 64 32)
   set(_bin ${_mingw${_bits}_dir}/bin)
   add_wine_test(wine${_bits}_controller_claim ${_bits} "^\\[  PASSED  \\] [1-9]"
                 ${_bin}/controller_claim_wine_tests.exe ${_bin}/claim_holder.exe)
+endforeach()
+
+# K450.DLL of each width against k450sim.exe, loaded by a program as LabVIEW or MATLAB loads
+# it: beside the program with STGLINK.DLL, and from a folder of its own below the program,
+# where it finds the STGLINK.DLL beside itself.
+foreach(_bits 64 32)
+  set(_bin ${_mingw${_bits}_dir}/bin)
+  set(_files ${_bin}/K450.DLL ${_bin}/STGLINK.DLL ${_bin}/k450sim.exe)
+  add_wine_test(wine${_bits}_k450_dll ${_bits} "^\\[  PASSED  \\] [1-9]"
+                ${_bin}/k450_dll_wine_tests.exe ${_files})
+  add_wine_test(wine${_bits}_k450_dll_from_folder ${_bits} "^\\[  PASSED  \\] [1-9]"
+                ${_bin}/k450_dll_wine_tests.exe ${_files}
+                -- --from-folder lib --gtest_filter=K450Dll.AWaitedStep*)
 endforeach()
 
 # The benchmark under Wine only has to run here (a few round trips); its figures come from a
