@@ -32,6 +32,30 @@ awk '
   { print }
 ' "$work/page.1" >"$work/sections.1"
 
+# A program of commands ("Commands:" in its --help) has each command's own --help (its
+# usage, what it does, its options) as a subsection of COMMANDS, as it says it.
+if grep -qx '\.SH COMMANDS' "$work/sections.1"; then
+  commands=$("$program" --help | awk '/^Commands:$/ { on = 1; next } on && /^$/ { exit }
+                                      on && /^  [[:alnum:]]/ { print $1 }')
+  [[ -n $commands ]] || fail "$program --help lists no command below \"Commands:\""
+  : >"$work/commands.1"
+  for command in $commands; do
+    "$program" "$command" --help >"$work/command.txt" ||
+      fail "$program $command --help failed"
+    {
+      printf '.SS "%s %s"\n.nf\n' "$(basename "$program")" "$command"
+      # The text as it is: backslashes and hyphens escaped, a leading dot or quote kept.
+      sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e "s/^[.']/\\\\\\&&/" "$work/command.txt"
+      printf '.fi\n'
+    } >>"$work/commands.1"
+  done
+  awk -v extra="$work/commands.1" '
+    /^\.SH / && in_commands { while ((getline line < extra) > 0) print line; in_commands = 0 }
+    /^\.SH COMMANDS$/ { in_commands = 1 }
+    { print }' "$work/sections.1" >"$work/with-commands.1"
+  mv "$work/with-commands.1" "$work/sections.1"
+fi
+
 grep -Eqx '\.SH (OPTIONS|COMMANDS)' "$work/sections.1" ||
   fail "the page of $program has no section OPTIONS or COMMANDS: its --help needs the block"
 for section in NAME SYNOPSIS DESCRIPTION '"EXIT STATUS"' ENVIRONMENT FILES; do

@@ -62,7 +62,8 @@ newest=$(zcat "$root/usr/share/doc/stgpanel/changelog.gz" | head -1)
   fail "the changelog's newest entry is \"$newest\", not that of version $version"
 
 # A manual page for every program, rendered by man without a warning, with the sections
-# a user looks for, and naming every option that the installed program's --help lists.
+# a user looks for, and naming every option that the installed program's --help lists (and
+# every command of a program of commands, with the options of each).
 for program in "$root"/usr/bin/*; do
   name=$(basename "$program")
   page=$root/usr/share/man/man1/$name.1.gz
@@ -75,6 +76,12 @@ for program in "$root"/usr/bin/*; do
   done
   grep -q 'STGLINK_DEVICE_ROOT' <<<"$rendered" || fail "the page of $name names no STGLINK_DEVICE_ROOT"
   help=$("$program" --help) || fail "$name --help failed"
+  # A program of commands: each command's --help too.
+  for command in $(awk '/^Commands:$/ { on = 1; next } on && /^$/ { exit }
+                        on && /^  [[:alnum:]]/ { print $1 }' <<<"$help"); do
+    grep -qF "$name $command" <<<"$rendered" || fail "the page of $name has no command $command"
+    help+=$'\n'$("$program" "$command" --help) || fail "$name $command --help failed"
+  done
   options=$( (grep -Eo '^ +-{1,2}[[:alnum:]][[:alnum:]-]*' <<<"$help" || true) | tr -d ' ' | sort -u)
   for option in $options; do
     grep -qF -- "$option" <<<"$rendered" || fail "the page of $name does not name $option of its --help"
