@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev                  # the fuzz targets: clang and its libFuzzer
   qt6-base-dev fonts-liberation             # the panel; its captions are sized for a narrow sans
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
+  python3 python3-pytest                    # the Python package k450 and its tests
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest  # the Windows programs
   wine wine64 wine32:i386                   # running them under 64-bit and 32-bit Wine
   dpkg-dev                                  # the Debian package (cpack)

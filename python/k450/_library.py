@@ -156,7 +156,7 @@ def _find():
                 f"exist; set it to the {INTERPRETER_BITS}-bit {FILE_NAME} or unset it"
             )
         try:
-            return _load_file(os.path.abspath(named)), os.path.abspath(named)
+            return _load_file(os.path.abspath(named)), os.path.realpath(named)
         except OSError as error:
             raise LibraryNotFound(
                 f"libk450 not loaded: {_refusal(named, error)} "
@@ -166,7 +166,7 @@ def _find():
     for path in _beside_package():
         if os.path.exists(path):
             try:
-                return _load_file(path), path
+                return _load_file(path), os.path.realpath(path)
             except OSError as error:
                 refusals.append(_refusal(path, error))
     for name in _system_names():
