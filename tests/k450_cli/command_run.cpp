@@ -1,6 +1,8 @@
 #include "command_run.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -109,6 +111,62 @@ CommandResult RunK450(const std::vector<std::string>& args, const std::string& f
                       const std::string& input, const std::string& program) {
   RunningCommand command(args, folder, input, program);
   return command.Finish(test_support::kGenerousBound);
+}
+
+CommandResult RunK450OnTerminal(const std::vector<std::string>& args, const std::string& folder) {
+  int terminal = -1;
+  int program = -1;
+  if (openpty(&terminal, &program, nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error("openpty failed");
+  }
+  fcntl(terminal, F_SETFD, FD_CLOEXEC);
+  fcntl(program, F_SETFD, FD_CLOEXEC);
+  const std::string errPath = folder + "/k450-terminal-" + std::to_string(++runs) + ".err";
+  std::vector<std::string> words{K450_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, program, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, K450_PROGRAM, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(program);
+  CommandResult result;
+  if (failed != 0) {
+    close(terminal);
+    throw std::runtime_error("cannot start " K450_PROGRAM);
+  }
+  // What it writes, until its end of the terminal closes (a read then fails with EIO).
+  const auto deadline = std::chrono::steady_clock::now() + test_support::kGenerousBound;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd entry{terminal, POLLIN, 0};
+    if (poll(&entry, 1, 100) <= 0) continue;
+    char buffer[512];
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    result.out.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(terminal);
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == pid) {
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  } else {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  result.err = test_support::ReadFileText(errPath);
+  return result;
 }
 
 std::string Describe(const CommandResult& result) {

@@ -44,6 +44,10 @@ class RunningCommand {
 CommandResult RunK450(const std::vector<std::string>& args, const std::string& folder,
                       const std::string& input = "", const std::string& program = K450_PROGRAM);
 
+// Runs k450 to its end within the generous bound with its standard output on a terminal (a
+// pseudo-terminal of its own): `out` is what the terminal received.
+CommandResult RunK450OnTerminal(const std::vector<std::string>& args, const std::string& folder);
+
 // What a test prints about a run that went wrong.
 std::string Describe(const CommandResult& result);
 

@@ -16,6 +16,7 @@ using test_support::PrintTo;
 
 struct InterruptCase {
   const char* name;
+  std::vector<std::string> simArgs;
   std::vector<std::string> before;  // a command run first (a move to watch), or none
   std::vector<std::string> args;
   std::string started;  // the line that started the move
@@ -38,8 +39,8 @@ bool Polling(const std::vector<std::string>& lines, const std::string& started) 
 }
 
 TEST_P(Interrupt, SendsTheStopCommandAndEndsWithItsStatus) {
-  StartSim();
   const InterruptCase& tested = GetParam();
+  StartSim(tested.simArgs);
   if (!tested.before.empty()) {
     const CommandResult before = Run(tested.before);
     ASSERT_EQ(before.status, 0) << Describe(before);
@@ -62,7 +63,7 @@ TEST_P(Interrupt, SendsTheStopCommandAndEndsWithItsStatus) {
   EXPECT_TRUE(Stands("X"));
   const CommandResult position = Run({"position", "X"});
   const int reached = std::stoi(position.out);
-  EXPECT_NE(reached, 0);
+  EXPECT_NE(reached, 0) << "the move did not start, or ran to the origin";
   EXPECT_LT(std::abs(reached), 100000) << "the move ran to its end";
 }
 
@@ -70,12 +71,27 @@ const std::string kLongStep = StepLine(1, "100000", "CW");
 const std::string kJog =
     "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CCW";
 
+const std::string kOrigin = "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG";
+
 const InterruptCase kInterruptCases[] = {
-    {"move_sigint", {}, {"move", "X", "100000"}, kLongStep, SIGINT, 130},
-    {"move_sigterm", {}, {"move", "X", "100000"}, kLongStep, SIGTERM, 143},
-    {"jog_sigint", {}, {"jog", "X", "ccw", "--for", "100"}, kJog, SIGINT, 130},
-    {"jog_sigterm", {}, {"jog", "X", "ccw", "--for", "100"}, kJog, SIGTERM, 143},
-    {"watch_sigint", {"move", "X", "100000", "--no-wait"}, {"watch", "X"}, kLongStep, SIGINT, 130},
+    {"move_sigint", {}, {}, {"move", "X", "100000"}, kLongStep, SIGINT, 130},
+    {"move_sigterm", {}, {}, {"move", "X", "100000"}, kLongStep, SIGTERM, 143},
+    {"jog_sigint", {}, {}, {"jog", "X", "ccw", "--for", "100"}, kJog, SIGINT, 130},
+    {"jog_sigterm", {}, {}, {"jog", "X", "ccw", "--for", "100"}, kJog, SIGTERM, 143},
+    {"home_sigint",
+     {"--position", "1:90000"},
+     {},
+     {"home", "X", "--method", "2"},
+     kOrigin,
+     SIGINT,
+     130},
+    {"watch_sigint",
+     {},
+     {"move", "X", "100000", "--no-wait"},
+     {"watch", "X"},
+     kLongStep,
+     SIGINT,
+     130},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Interrupt, testing::ValuesIn(kInterruptCases),

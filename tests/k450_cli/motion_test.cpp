@@ -172,5 +172,27 @@ TEST_F(CliTest, MoveWithoutWaitLeavesTheAxisMovingUntilStop) {
   EXPECT_TRUE(Stands("W"));
 }
 
+TEST_F(CliTest, MoveOnATerminalShowsThePositionAsItChanges) {
+  StartSim();
+  // Three seconds at the default driving speed.
+  const CommandResult result = RunK450OnTerminal({"move", "X", "3000"}, root_.Path());
+  ASSERT_EQ(result.status, 0) << Describe(result);
+  // Each showing: a carriage return, "X " and the position, the rest of the line cleared.
+  std::vector<int> shown;
+  for (std::size_t at = result.out.find("\rX "); at != std::string::npos;
+       at = result.out.find("\rX ", at + 1)) {
+    shown.push_back(std::stoi(result.out.substr(at + 3)));
+  }
+  ASSERT_GE(shown.size(), 2u) << result.out;
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << result.out;
+  EXPECT_LT(shown.front(), 3000);
+  EXPECT_LT(shown.front(), shown.back()) << "the position shown did not change";
+  // Then the line cleared and the position reached on a line of its own (the terminal
+  // ends it with CR LF).
+  const std::string end = "\r\x1b[K3000\r\n";
+  ASSERT_GE(result.out.size(), end.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << result.out;
+}
+
 }  // namespace
 }  // namespace k450_cli_test
