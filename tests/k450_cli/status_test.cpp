@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -138,7 +139,12 @@ TEST_F(CliTest, LibraryNotBoundEndsWithStatusThree) {
   std::filesystem::copy_file(K450_PROGRAM, program);
   std::filesystem::copy_file(K450_LIBRARY, alone / std::filesystem::path(K450_LIBRARY).filename());
   StartSim();
+  // Nor on a search path (the sanitizer's build sets one).
+  const char* searchPath = std::getenv("LD_LIBRARY_PATH");
+  const std::string kept = searchPath != nullptr ? searchPath : "";
+  unsetenv("LD_LIBRARY_PATH");
   const CommandResult result = RunK450({"status"}, root_.Path(), "", program.string());
+  if (searchPath != nullptr) setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
   EXPECT_EQ(result.status, 3) << Describe(result);
   EXPECT_TRUE(OneLine(result.err)) << Describe(result);
   EXPECT_NE(result.err.find("libstglink"), std::string::npos) << Describe(result);
