@@ -45,8 +45,8 @@ class PipeReader {
 
 }  // namespace
 
-ExeResult RunK450Exe(const std::vector<std::string>& args) {
-  const std::string program = wine_test::FolderOf(nullptr) + "k450.exe";
+ExeResult RunK450Exe(const std::vector<std::string>& args, const std::string& folder) {
+  const std::string program = (folder.empty() ? wine_test::FolderOf(nullptr) : folder) + "k450.exe";
   std::string commandLine = "\"" + program + "\"";
   for (const std::string& arg : args) commandLine += " \"" + arg + "\"";
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -64,8 +64,9 @@ ExeResult RunK450Exe(const std::vector<std::string>& args) {
   startup.hStdOutput = outWrite;
   startup.hStdError = errWrite;
   PROCESS_INFORMATION started{};
-  const BOOL ok = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                 nullptr, nullptr, &startup, &started);
+  const BOOL ok =
+      CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     folder.empty() ? nullptr : folder.c_str(), &startup, &started);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (ok == 0) {

@@ -13,7 +13,9 @@ struct ExeResult {
   std::string err;   // standard error without carriage returns
 };
 
-ExeResult RunK450Exe(const std::vector<std::string>& args);
+// k450.exe beside this program, or the one in `folder` (ending in a backslash), which is
+// then also its working folder.
+ExeResult RunK450Exe(const std::vector<std::string>& args, const std::string& folder = "");
 
 // The lines a k450sim.exe log at `path` says were received, in order.
 std::vector<std::string> ReceivedLines(const std::string& path);

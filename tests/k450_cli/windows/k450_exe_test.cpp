@@ -1,5 +1,6 @@
 // k450.exe under Wine against k450sim.exe: the status table, a waited step move, a move
-// stopped by k450.exe stop, a wait's timeout, and a controller that does not reply.
+// stopped by k450.exe stop, a wait's timeout, a controller that does not reply, a usage
+// error, and a folder without STGLINK.DLL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,27 @@ TEST_F(K450Exe, SilentControllerEndsWithTheNoReplyStatus) {
   EXPECT_EQ(result.out, "");
   EXPECT_TRUE(OneLine(result.err)) << Describe(result);
   EXPECT_NE(result.err.find("no reply"), std::string::npos) << Describe(result);
+}
+
+TEST_F(K450Exe, UsageErrorEndsWithStatusTwo) {
+  const ExeResult result = RunK450Exe({"move", "Q", "5"});
+  EXPECT_EQ(result.status, 2) << Describe(result);
+  EXPECT_TRUE(OneLine(result.err)) << Describe(result);
+  EXPECT_NE(result.err.find("AXIS must be X, Y, Z, U, V, W or 1 to 6"), std::string::npos)
+      << Describe(result);
+}
+
+TEST_F(K450Exe, WithoutStglinkBesideItEndsWithStatusThree) {
+  Start();
+  const std::string here = wine_test::FolderOf(nullptr);
+  const std::string alone = here + "alone\\";
+  CreateDirectoryA(alone.c_str(), nullptr);
+  ASSERT_NE(CopyFileA((here + "k450.exe").c_str(), (alone + "k450.exe").c_str(), FALSE), 0);
+  ASSERT_NE(CopyFileA((here + "K450.DLL").c_str(), (alone + "K450.DLL").c_str(), FALSE), 0);
+  const ExeResult result = RunK450Exe({"status"}, alone);
+  EXPECT_EQ(result.status, 3) << Describe(result);
+  EXPECT_TRUE(OneLine(result.err)) << Describe(result);
+  EXPECT_NE(result.err.find("STGLINK.DLL"), std::string::npos) << Describe(result);
 }
 
 }  // namespace
