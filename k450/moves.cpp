@@ -50,6 +50,19 @@ std::int32_t Step(Session& session, int axis, std::int64_t pulses, bool wait, do
                  position);
 }
 
+// The axis before a move. A moving axis starts no other move (the controller would not
+// start it, and a wait would report the run under way as this one): refused, nothing sent.
+std::int32_t ReadBefore(Session& session, int axis, Snapshot& before) {
+  if (const std::int32_t result = session.ReadSnapshot(axis, before); result != K450_OK) {
+    return result;
+  }
+  if (MovingBySB1(before.status.sb1)) {
+    return Fail(K450_E_NOT_STARTED, "axis " + std::to_string(axis) +
+                                        " is moving: stop it or wait for it before a new move");
+  }
+  return K450_OK;
+}
+
 std::int32_t PulsesRefused(std::int64_t pulses) {
   return Fail(K450_E_ARGUMENT, "a step move of " + std::to_string(pulses) +
                                    " pulses; one step move takes -" + std::to_string(kMostPulses) +
@@ -63,7 +76,7 @@ std::int32_t MoveBy(Session& session, int axis, std::int32_t pulses, bool wait, 
   if (std::llabs(pulses) > kMostPulses) return PulsesRefused(pulses);
   Snapshot before;
   if (pulses != 0) {
-    if (const std::int32_t result = session.ReadSnapshot(axis, before); result != K450_OK) {
+    if (const std::int32_t result = ReadBefore(session, axis, before); result != K450_OK) {
       return result;
     }
   }
@@ -73,7 +86,7 @@ std::int32_t MoveBy(Session& session, int axis, std::int32_t pulses, bool wait, 
 std::int32_t MoveTo(Session& session, int axis, std::int32_t target, bool wait, double timeout,
                     std::int32_t* position) {
   Snapshot before;
-  if (const std::int32_t result = session.ReadSnapshot(axis, before); result != K450_OK) {
+  if (const std::int32_t result = ReadBefore(session, axis, before); result != K450_OK) {
     return result;
   }
   const std::int64_t pulses = std::int64_t{target} - before.position;
@@ -88,7 +101,7 @@ std::int32_t Home(Session& session, int axis, std::int32_t method, bool wait, do
                 "origin-return method " + std::to_string(method) + "; the methods are 1 to 12");
   }
   Snapshot before;
-  if (const std::int32_t result = session.ReadSnapshot(axis, before); result != K450_OK) {
+  if (const std::int32_t result = ReadBefore(session, axis, before); result != K450_OK) {
     return result;
   }
   const DriveProfile profile = session.Profile(axis);
@@ -108,7 +121,7 @@ std::int32_t Jog(Session& session, int axis, std::int32_t direction) {
                 "jog direction " + std::to_string(direction) + "; K450_CW (1) or K450_CCW (-1)");
   }
   Snapshot before;
-  if (const std::int32_t result = session.ReadSnapshot(axis, before); result != K450_OK) {
+  if (const std::int32_t result = ReadBefore(session, axis, before); result != K450_OK) {
     return result;
   }
   const std::string line = axis_commands::JogCommand(axis, DriveTextsOf(session.Profile(axis)),

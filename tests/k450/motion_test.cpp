@@ -141,6 +141,24 @@ TEST_F(MotionTest, AMoveStoppedBeforeItsFirstPulseHadStarted) {
   EXPECT_EQ(reached, 0);
 }
 
+// A move on an axis that moves already is refused and not sent: the run under way is not
+// taken for it.
+TEST_F(MotionTest, AMoveOnAMovingAxisIsNotStarted) {
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+  ASSERT_EQ(k450_move_by(handle_, 1, 90000, 0, K450_TIMEOUT_NONE, nullptr), K450_OK);
+  EXPECT_EQ(k450_move_by(handle_, 1, -20, 1, K450_TIMEOUT_DEFAULT, nullptr), K450_E_NOT_STARTED);
+  EXPECT_NE(LastDetail().find("axis 1 is moving"), std::string::npos) << LastDetail();
+  EXPECT_EQ(k450_move_to(handle_, 1, 0, 0, K450_TIMEOUT_DEFAULT, nullptr), K450_E_NOT_STARTED);
+  EXPECT_EQ(k450_home(handle_, 1, 1, 0, K450_TIMEOUT_DEFAULT, nullptr), K450_E_NOT_STARTED);
+  EXPECT_EQ(k450_jog(handle_, 1, K450_CCW), K450_E_NOT_STARTED);
+  ASSERT_EQ(k450_stop(handle_), K450_OK);
+  EXPECT_FALSE(Moving(1));  // the reply comes after the stop has been taken
+  EXPECT_EQ(
+      Commands(Received()),
+      (std::vector<std::string>{
+          "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 90000:Go CW", "Stop 0"}));
+}
+
 TEST_F(MotionTest, APresetPositionIsReadBack) {
   ASSERT_NO_FATAL_FAILURE(StartAndOpen());
   ASSERT_EQ(k450_set_position(handle_, 6, -500), K450_OK) << LastDetail();
