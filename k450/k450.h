@@ -125,7 +125,9 @@ int32_t K450_CALL k450_profile(int32_t handle, int32_t axis, int32_t* initial, i
    With `wait` nonzero, waits as k450_wait does with `timeout` and puts the position reached
    in `position` (which may be NULL); K450_TIMEOUT_DEFAULT bounds the wait by the time the
    move takes with its profile, times 1.5, plus 2 seconds. With `wait` 0, returns once the
-   line has gone; `timeout` is kept for a later k450_wait. */
+   line has gone; `timeout` is kept for a later k450_wait. An axis that moves already starts
+   no other move: nothing is sent, and the result is K450_E_NOT_STARTED (also for k450_move_to,
+   k450_home and k450_jog). */
 int32_t K450_CALL k450_move_by(int32_t handle, int32_t axis, int32_t pulses, int32_t wait,
                                double timeout, int32_t* position);
 /* Moves the axis to `target`: by the difference from the position read first, as
@@ -155,13 +157,16 @@ int32_t K450_CALL k450_any_moving(int32_t handle, int32_t* moving);
    (K450_E_TIMEOUT), is cancelled (K450_E_CANCELLED) or loses the controller (K450_E_SEND,
    K450_E_NO_REPLY) sends the stop command before it returns. */
 int32_t K450_CALL k450_wait(int32_t handle, int32_t axis, double timeout, int32_t* position);
-/* One poll of the wait: `done` receives 1 when the axis has stopped (the result and
-   `position` then as k450_wait gives them), else 0 with K450_OK. It never blocks for
+/* One poll of the wait: `done` receives 1 when the wait has ended, the axis stopped (the
+   result and `position` then as k450_wait gives them, K450_E_TIMEOUT, K450_E_CANCELLED and a
+   lost controller included), else 0 with K450_OK. It never blocks for
    longer than one exchange, so a caller with its own loop (a language that must see its
    interrupts) can wait poll by poll; the bound of the move's wait and a cancel apply as in
    k450_wait. */
 int32_t K450_CALL k450_wait_poll(int32_t handle, int32_t axis, int32_t* done, int32_t* position);
-/* Ends every wait in progress on the handle, in any thread, as cancelled. */
+/* Ends every wait in progress on the handle, in any thread, as cancelled; a loop of
+   k450_wait_poll waits from its first poll after the move started. It takes locks, so it is
+   not for a signal handler: call it from a thread, or end a poll loop on the signal. */
 int32_t K450_CALL k450_cancel(int32_t handle);
 
 #ifdef __cplusplus
