@@ -124,6 +124,31 @@ string(APPEND _copyright " ${_licence}\n")
 file(WRITE ${_out}/copyright "${_copyright}")
 install(FILES ${_out}/copyright DESTINATION ${_doc})
 
+# pkg-config files for the libraries in their private folder (cmake/debian/library.pc.in),
+# beside the system's in lib/<multiarch>/pkgconfig. Their prefix is the installation's,
+# written as they are installed (/usr in the package).
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(_pkgconfig lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig)
+else()
+  set(_pkgconfig lib/pkgconfig)
+endif()
+set(_libraries stglink)
+set(_library_stglink "The K450 controller's USB transport library (stglink.h)")
+if(TARGET k450)
+  list(APPEND _libraries k450)
+  set(_library_k450 "The K450 stage controller's scripting library (k450.h)")
+endif()
+set(PC_PREFIX "@PC_PREFIX@")  # kept for the installation to fill in
+foreach(PC_NAME IN LISTS _libraries)
+  set(PC_DESCRIPTION "${_library_${PC_NAME}}")
+  configure_file(${_debian}/library.pc.in ${_out}/pkgconfig/${PC_NAME}.pc.in @ONLY)
+  install(CODE "
+    set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${_out}/pkgconfig/${PC_NAME}.pc.in\"
+                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_pkgconfig}/${PC_NAME}.pc\" @ONLY)
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_pkgconfig}/${PC_NAME}.pc\")")
+endforeach()
+
 # changelog.gz, in Debian's format, from cmake/debian/changelog.in. Its newest entry is
 # this version's.
 configure_file(${_debian}/changelog.in ${_out}/changelog @ONLY)

@@ -9,9 +9,10 @@
 # Usage: deb_install_test.sh BUILD_DIR X11_CLOSE_REQUEST PANEL_SMOKE_TEST LIBDIR [SEARCH_PATH]
 # LIBDIR: the private library folder below /usr (lib/<multiarch>/stgpanel). SEARCH_PATH
 # (under AddressSanitizer, whose dlopen does not see the panel's run path): set
-# LD_LIBRARY_PATH to that folder in the scratch root. PYTHON_LD_PRELOAD, when set (the
-# sanitizer's runtime), is preloaded into the interpreter that runs the Python package, whose
-# leaks are not the project's.
+# LD_LIBRARY_PATH to that folder in the scratch root. SANITIZER_RUNTIME, when set, is
+# preloaded into the programs built without the sanitizer that load the libraries (the
+# interpreter that runs the Python package, a C program of the user's); their leaks are not
+# the project's.
 set -euo pipefail
 build=$1 closer=$2 smoke=$3 libdir=$4 search_path=${5:-}
 
@@ -88,6 +89,42 @@ for program in "$root"/usr/bin/*; do
   done
 done
 
+# A program of the user's own, built with what pkg-config says of the installed libraries
+# (their prefix /usr, moved to the scratch root), links against them and calls each,
+# found through its run path in the private folder.
+# A program without the sanitizer (the interpreter, a C program of the user's) loads the
+# sanitizer build's libraries only behind its runtime.
+preload=()
+[[ -n ${SANITIZER_RUNTIME:-} ]] &&
+  preload=(LD_PRELOAD="$SANITIZER_RUNTIME" ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0)
+pkgconfig=$root/usr/lib/$(basename "$(dirname "$libdir")")/pkgconfig
+for library in stglink k450; do
+  [[ -f $pkgconfig/$library.pc ]] || { [[ $library == k450 && ! -e $root/usr/$libdir/libk450.so ]] && continue; }
+  [[ -f $pkgconfig/$library.pc ]] || fail "no pkg-config file for $library in $pkgconfig"
+  flags=$(PKG_CONFIG_LIBDIR=$pkgconfig pkg-config --define-variable=prefix="$root/usr" \
+    --cflags --libs "$library") || fail "pkg-config knows no $library"
+  libdir_said=$(PKG_CONFIG_LIBDIR=$pkgconfig pkg-config --variable=libdir "$library")
+  [[ $libdir_said == "/usr/$libdir" ]] || fail "$library.pc names $libdir_said, not /usr/$libdir"
+  case $library in
+  stglink) source='#include <stglink.h>
+#include <stdio.h>
+int main(void) { STGLINK_LONG version = 0; return USBDrv_Version(&version) ? (printf("%ld\n", (long)version), 0) : 1; }' ;;
+  k450) source='#include <k450.h>
+#include <stdio.h>
+int main(void) { char text[64]; return k450_version(text, sizeof text) == K450_OK ? (puts(text), 0) : 1; }' ;;
+  esac
+  printf '%s\n' "$source" >"$work/$library-user.c"
+  # shellcheck disable=SC2086 # pkg-config's flags are words
+  cc -o "$work/$library-user" "$work/$library-user.c" $flags 2>"$work/cc.err" ||
+    fail "a C program could not be built against the installed $library: $(cat "$work/cc.err")"
+  runpath=$(readelf -d "$work/$library-user" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+  [[ $runpath == "$root/usr/$libdir" ]] ||
+    fail "the program's run path is '$runpath', not $root/usr/$libdir"
+  said=$(env "${preload[@]}" "$work/$library-user") ||
+    fail "the program against the installed $library failed"
+  [[ -n $said ]] || fail "the program against the installed $library said nothing"
+done
+
 # The scripting tools as installed, each against the installed simulator: the k450 command
 # and the Python package find libk450.so, and it libstglink.so, in the private folder.
 if [[ -x $root/usr/bin/k450 ]]; then
@@ -108,9 +145,6 @@ if [[ -x $root/usr/bin/k450 ]]; then
   [[ $identity == *'VELTRA,K450,INSTALLED,1.0'* ]] || fail "k450 identity said: $identity"
   python_package=$root/usr/lib/python3/dist-packages
   if [[ -d $python_package/k450 ]]; then
-    preload=()
-    [[ -n ${PYTHON_LD_PRELOAD:-} ]] &&
-      preload=(LD_PRELOAD="$PYTHON_LD_PRELOAD" ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0)
     said=$(cd "$work" && env -u K450_LIBRARY "${preload[@]}" STGLINK_DEVICE_ROOT="$device_root" \
       PYTHONPATH="$python_package" PYTHONDONTWRITEBYTECODE=1 python3 -c '
 import k450
