@@ -45,10 +45,9 @@ std::string FilesHelp() {
          "  <root>/" +
          platform::ClassFolderName(stglink::kDeviceInterfaceClass) +
          "/NAME\n"
-         "                       the device while it is published: its pipes PIPE00\n"
-         "                       (what the hosts write) and PIPE01 (what they read),\n"
-         "                       Unix-domain sockets, and the file present, locked\n"
-         "                       while k450sim serves\n";
+         "                       the device while it is published: its two pipes,\n"
+         "                       Unix-domain sockets, and the file present, locked while\n"
+         "                       k450sim serves\n";
 }
 
 }  // namespace
