@@ -1,7 +1,8 @@
 # What the Debian package holds beside the programs and libraries: the maintainer, the
 # description, /usr/share/doc/stgpanel/copyright (machine-readable) and changelog.gz, a
-# manual page for every program (made from its --help), the panel's menu entry and its
-# icon in the hicolor theme. lintian checks the result (tests/packaging).
+# manual page for every program (cmake/ManualPages.cmake), the panel's menu entry and its
+# icon in the hicolor theme, pkg-config files for the libraries. lintian checks the result
+# (tests/packaging).
 set(STGPANEL_PACKAGE_MAINTAINER "STGPANEL maintainers <stgpanel@example.org>"
     CACHE STRING "The Debian package's maintainer: a name and a mail address")
 set(STGPANEL_LICENSE "Expat" CACHE STRING
