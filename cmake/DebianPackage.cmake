@@ -127,7 +127,8 @@ install(FILES ${_out}/copyright DESTINATION ${_doc})
 
 # pkg-config files for the libraries in their private folder (cmake/debian/library.pc.in),
 # beside the system's in lib/<multiarch>/pkgconfig. Their prefix is the installation's,
-# written as they are installed (/usr in the package).
+# written as they are installed (/usr in the package), each rw-r--r-- whatever the umask
+# of the checkout.
 if(CMAKE_LIBRARY_ARCHITECTURE)
   set(_pkgconfig lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig)
 else()
@@ -146,7 +147,8 @@ foreach(PC_NAME IN LISTS _libraries)
   install(CODE "
     set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     configure_file(\"${_out}/pkgconfig/${PC_NAME}.pc.in\"
-                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_pkgconfig}/${PC_NAME}.pc\" @ONLY)
+                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_pkgconfig}/${PC_NAME}.pc\"
+                   @ONLY NO_SOURCE_PERMISSIONS)
     message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_pkgconfig}/${PC_NAME}.pc\")")
 endforeach()
 
