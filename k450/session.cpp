@@ -1,10 +1,12 @@
 #include "session.h"
 
+#include <array>
 #include <utility>
 
 #include "axis_commands.h"
 #include "def_usb.h"
 #include "k450.h"
+#include "library_result.h"
 #include "line_framing.h"
 #include "number_reading.h"
 #include "thread_detail.h"
@@ -13,6 +15,9 @@ namespace k450 {
 namespace {
 
 std::size_t Index(int axis) { return static_cast<std::size_t>(axis - 1); }
+
+// How long a controller may keep sending what nobody asked for before a query gives up.
+constexpr std::chrono::seconds kMostStaleTime{5};
 
 }  // namespace
 
@@ -26,11 +31,34 @@ std::int32_t Session::Send(const std::string& line) {
   return K450_OK;
 }
 
+bool Session::DropStaleReplies() {
+  const auto giveUp = Clock::now() + kMostStaleTime;
+  std::array<char, line_framing::kReadPiece> buffer{};
+  while (Clock::now() < giveUp) {
+    std::uint32_t count = 0;
+    // A read that brings nothing waits for the driver's time-out and fails: silence.
+    if (!library_result::Succeeded(
+            def_usb::USBDrv_Read(buffer.data(), line_framing::kReadPiece, count)) ||
+        count == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::int32_t Session::Query(const std::string& line, std::string& reply) {
   const std::lock_guard<std::mutex> lock(exchange_);
   if (closed_) return Fail(K450_E_NOT_OPEN, "the controller has been closed");
+  if (outOfStep_) {
+    if (!DropStaleReplies()) {
+      return Fail(K450_E_NO_REPLY, "the line not sent: " + line +
+                                       "; the controller keeps sending what was not asked for");
+    }
+    outOfStep_ = false;
+  }
   if (line_framing::SendLine(line) == 0) return Fail(K450_E_SEND, "the line not sent: " + line);
   if (!line_framing::ReceiveLine(reply)) {
+    outOfStep_ = true;
     return Fail(K450_E_NO_REPLY,
                 "the line sent: " + line + "; no whole reply, what came: \"" + reply + "\"");
   }

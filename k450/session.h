@@ -84,10 +84,17 @@ class Session {
   void Close();
 
  private:
+  // Reads and drops what the controller sends until it is silent for one read; false when it
+  // keeps sending. Under exchange_.
+  bool DropStaleReplies();
+
   const std::string identity_;
 
-  std::mutex exchange_;                             // one exchange at a time
-  bool closed_ = false;                             // under exchange_
+  std::mutex exchange_;  // one exchange at a time
+  bool closed_ = false;  // under exchange_
+  // Under exchange_: an exchange ended without its whole reply, which may still come and
+  // would be read as the next query's; the next query drops what is waiting first.
+  bool outOfStep_ = false;
   std::unique_ptr<controller_claim::Claim> claim_;  // under exchange_; given up at close
 
   mutable std::mutex state_;

@@ -147,6 +147,23 @@ TEST_F(WaitTest, NoReplyIsReportedWithinTheDeadline) {
   EXPECT_NE(LastDetail().find("Axis2:Position?"), std::string::npos) << LastDetail();
 }
 
+// A reply that comes after its deadline is not taken for the next query's: the registers
+// and the position read afterwards are their own.
+TEST_F(WaitTest, ALateReplyIsNotTakenForTheNextQuerys) {
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen(
+      {"--state", "2:cw-limit", "--position", "2:777", "--fault", "late,on=position,times=1"}));
+  std::int32_t position = 0;
+  EXPECT_EQ(k450_position(handle_, 2, &position), K450_E_NO_REPLY);
+  std::int32_t flags = 0, sb1 = 0, sb2 = 0, sb3 = 0;
+  ASSERT_EQ(k450_status(handle_, 2, &flags, &sb1, &sb2, &sb3, nullptr, 0), K450_OK) << LastDetail();
+  EXPECT_EQ(sb3, 1);
+  EXPECT_EQ(sb1, 2);
+  EXPECT_EQ(sb2, 1);
+  EXPECT_EQ(flags, K450_STATUS_SELECTABLE | K450_STATUS_CW_LIMIT);
+  ASSERT_EQ(k450_position(handle_, 2, &position), K450_OK) << LastDetail();
+  EXPECT_EQ(position, 777);
+}
+
 TEST_F(WaitTest, AWaitThatLosesTheControllerSendsTheStopCommand) {
   // The status queries before the move are answered, the polls after it are not.
   ASSERT_NO_FATAL_FAILURE(StartAndOpen({"--fault", "silent,on=status,after=6"}));
