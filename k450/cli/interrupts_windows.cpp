@@ -36,8 +36,12 @@ void HoldInterrupts() {
 }
 
 int AwaitInterrupt(double seconds) {
-  if (arrived == nullptr) return 0;
   const DWORD ms = seconds <= 0 ? 0 : static_cast<DWORD>(seconds * 1000.0);
+  if (arrived == nullptr) {
+    // Nothing held: the wait is a pause all the same.
+    Sleep(ms);
+    return 0;
+  }
   if (WaitForSingleObject(arrived, ms) == WAIT_OBJECT_0) return taken.load();
   return 0;
 }
