@@ -118,4 +118,7 @@ def line(value):
     try:
         return value.encode("ascii")
     except UnicodeEncodeError:
-        raise invalid(f"the line {value!r} is refused: the controller reads ASCII only") from None
+        raise invalid(
+            f"the line {value!r} is refused: give ASCII characters only, which the controller "
+            f"reads"
+        ) from None

@@ -143,7 +143,7 @@ def ctl(sim):
 
 def run_script(script, *args, env=None, wait=True):
     """Runs `script` in a child Python with the package on its path; with `wait`, its
-    completed process, else the running one (its output a pipe)."""
+    completed process, else the running one (its input and output pipes)."""
     command = [sys.executable, "-c", script, *args]
     environment = dict(os.environ if env is None else env)
     if wait:
@@ -151,7 +151,12 @@ def run_script(script, *args, env=None, wait=True):
             command, env=environment, capture_output=True, text=True, timeout=BOUND
         )
     return subprocess.Popen(
-        command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        command,
+        env=environment,
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
     )
 
 

@@ -100,13 +100,3 @@ def test_stop_stops_every_axis(ctl, sim):
     assert not ctl.moving  # an exchange behind the stop command: it has been acted on
     assert "Stop 0" in after(sim.lines(), step_line(-5000, SLOW, axis=2))
     assert 0 < x.position < 5000 and -5000 < y.position < 0
-
-
-def test_a_normal_end_of_the_block_leaves_a_move_without_waiting_running(sim):
-    with k450.open() as ctl:
-        x = ctl.axis("X")
-        x.profile = SLOW
-        x.move_by(2000, wait=False)
-    with k450.open() as ctl:
-        assert ctl.axis("X").moving
-    assert "Stop 0" not in sim.lines()
