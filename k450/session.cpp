@@ -28,6 +28,8 @@ std::int32_t Session::Send(const std::string& line) {
   const std::lock_guard<std::mutex> lock(exchange_);
   if (closed_) return Fail(K450_E_NOT_OPEN, "the controller has been closed");
   if (line_framing::SendLine(line) == 0) return Fail(K450_E_SEND, "the line not sent: " + line);
+  // A query sent as a plain line gets a reply that nobody reads.
+  if (line.find('?') != std::string::npos) outOfStep_ = true;
   return K450_OK;
 }
 

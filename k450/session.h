@@ -92,8 +92,9 @@ class Session {
 
   std::mutex exchange_;  // one exchange at a time
   bool closed_ = false;  // under exchange_
-  // Under exchange_: an exchange ended without its whole reply, which may still come and
-  // would be read as the next query's; the next query drops what is waiting first.
+  // Under exchange_: an exchange ended without its whole reply, or a query went out as a
+  // plain line, and a reply may still come that would be read as the next query's; the next
+  // query drops what is waiting first.
   bool outOfStep_ = false;
   std::unique_ptr<controller_claim::Claim> claim_;  // under exchange_; given up at close
 

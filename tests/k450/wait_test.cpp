@@ -164,6 +164,15 @@ TEST_F(WaitTest, ALateReplyIsNotTakenForTheNextQuerys) {
   EXPECT_EQ(position, 777);
 }
 
+// The reply to a query sent as a plain line is dropped, not read as the next query's.
+TEST_F(WaitTest, AQuerySentAsAPlainLineLeavesNoReplyBehind) {
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen({"--position", "1:11", "--position", "2:55"}));
+  ASSERT_EQ(k450_send(handle_, "Axis1:Position?"), K450_OK);
+  char reply[K450_TEXT_SIZE] = {};
+  ASSERT_EQ(k450_query(handle_, "Axis2:Position?", reply, sizeof reply), K450_OK) << LastDetail();
+  EXPECT_STREQ(reply, "55");
+}
+
 TEST_F(WaitTest, AWaitThatLosesTheControllerSendsTheStopCommand) {
   // The status queries before the move are answered, the polls after it are not.
   ASSERT_NO_FATAL_FAILURE(StartAndOpen({"--fault", "silent,on=status,after=6"}));
