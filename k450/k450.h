@@ -97,7 +97,9 @@ int32_t K450_CALL k450_close(int32_t handle);
 /* The controller's reply to "*IDN?" at open. */
 int32_t K450_CALL k450_identity(int32_t handle, char* text, int32_t size);
 
-/* Sends one line as it stands (the library adds the carriage return) and reads nothing. */
+/* Sends one line as it stands (the library adds the carriage return) and reads nothing; a
+   reply it gets (a line with "?") is dropped before the next query, never read as its reply.
+   A line may not hold a carriage return (K450_E_ARGUMENT), nor may k450_query's. */
 int32_t K450_CALL k450_send(int32_t handle, const char* line);
 /* Sends one line and reads its reply, without the carriage return, into `reply`. */
 int32_t K450_CALL k450_query(int32_t handle, const char* line, char* reply, int32_t size);
