@@ -27,7 +27,9 @@ enum class Outcome {
 };
 
 // Claims the controller. Where there is no registry root yet (no controller has been
-// published) there is nothing to claim, and a claim that holds nothing is given.
+// published) there is nothing to claim, and a claim that holds nothing is given. Whatever
+// `claim` held before is given up first, so that a program that claims again is not refused
+// by its own earlier claim.
 Outcome Take(std::unique_ptr<Claim>& claim, std::string& detail);
 
 }  // namespace controller_claim
