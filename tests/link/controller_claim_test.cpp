@@ -163,6 +163,18 @@ TEST_P(Refusal, TheSecondIsRefusedUntilTheFirstGivesItUp) {
 
 INSTANTIATE_TEST_SUITE_P(Claims, Refusal, testing::ValuesIn(kRefusals), test_support::CaseName());
 
+using ClaimTakenAgain = test_support::PrivateRootTest;
+
+TEST_F(ClaimTakenAgain, GivesUpTheOneHeldBeforeAndIsNotRefusedByIt) {
+  std::unique_ptr<controller_claim::Claim> claim;
+  std::string detail;
+  ASSERT_EQ(controller_claim::Take(claim, detail), Outcome::kClaimed) << detail;
+  EXPECT_EQ(controller_claim::Take(claim, detail), Outcome::kClaimed) << detail;
+  ASSERT_NE(claim, nullptr);
+  std::unique_ptr<controller_claim::Claim> other;
+  EXPECT_EQ(controller_claim::Take(other, detail), Outcome::kInUse);
+}
+
 using ClaimOfAProgramThatDies = test_support::PrivateRootTest;
 
 TEST_F(ClaimOfAProgramThatDies, IsFreeAtOnceAfterSigkill) {
