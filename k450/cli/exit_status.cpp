@@ -33,9 +33,9 @@ const char* Advice(std::int32_t result) {
       return "check the axis with 'k450 status': it may stand on a limit, have no stage or "
              "not be selectable";
     case K450_E_TIMEOUT:
-      return "the axes have been stopped; give a longer --timeout if the move needs it";
+      return "give a longer --timeout if the move needs it";
     case K450_E_CANCELLED:
-      return "the axes have been stopped";
+      return "start the move again if it is still wanted";
     default:
       return "try again";
   }

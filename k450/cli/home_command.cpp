@@ -67,8 +67,7 @@ int Run(const std::vector<std::string>& args) {
     std::fflush(stdout);
   }
   if (outcome.result != K450_OK) {
-    return ReportFailure(kName, "the origin return of " + letter + " did not end well",
-                         outcome.result);
+    return ReportFailure(kName, "returning " + letter + " to its origin", outcome.result);
   }
   return kSuccess;
 }

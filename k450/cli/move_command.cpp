@@ -81,7 +81,7 @@ int Run(const std::vector<std::string>& args) {
     std::fflush(stdout);
   }
   if (outcome.result != K450_OK) {
-    return ReportFailure(kName, "the move of " + letter + " did not end well", outcome.result);
+    return ReportFailure(kName, "moving " + letter, outcome.result);
   }
   return kSuccess;
 }
