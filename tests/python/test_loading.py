@@ -27,9 +27,11 @@ OPENING = (
 def opening(env_changes, path=None):
     """What k450.open() raises in a child Python: (class name, message)."""
     environment = {k: v for k, v in os.environ.items() if k != "K450_LIBRARY"}
-    environment.update(env_changes)
     if path is not None:
+        # A copy of the package: its libraries are what lies beside it, or the system's.
         environment["PYTHONPATH"] = path
+        environment.pop("LD_LIBRARY_PATH", None)
+    environment.update(env_changes)
     done = run_script(OPENING, env=environment)
     assert done.returncode == 0, done.stderr
     kind, _, message = done.stdout.partition("\n")
@@ -57,8 +59,14 @@ def test_the_build_lays_the_package_out_with_its_libraries(sim):
         assert ctl.identity
 
 
-def test_a_library_missing_is_named_with_where_it_was_looked_for(tmp_path, root):
-    if _library.ctypes.util.find_library("k450"):
+def system_has_libk450(monkeypatch):
+    """Whether the system's search path (not the build's) has a libk450."""
+    monkeypatch.delenv("LD_LIBRARY_PATH", raising=False)
+    return bool(_library.ctypes.util.find_library("k450"))
+
+
+def test_a_library_missing_is_named_with_where_it_was_looked_for(tmp_path, root, monkeypatch):
+    if system_has_libk450(monkeypatch):
         pytest.skip("a libk450 is installed on this system, where the package finds it")
     kind, message = opening({}, package_copy(tmp_path, []))
     assert kind == "LibraryNotFound"
