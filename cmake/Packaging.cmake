@@ -45,7 +45,14 @@ if(TARGET stglink_mingw32 AND TARGET stglink_mingw64)
             DESTINATION ${_arch} COMPONENT windows EXCLUDE_FROM_ALL)
     install(PROGRAMS ${_windows_build}/mingw${_bits}/bin/k450.exe
             DESTINATION ${_arch} COMPONENT windows EXCLUDE_FROM_ALL)
+    # The Python package's own copies in its folder of each width, where it looks for the
+    # K450.DLL of the interpreter's width: the folder python\k450 goes anywhere whole.
+    install(FILES ${_windows_build}/mingw${_bits}/bin/K450.DLL
+                  ${_windows_build}/mingw${_bits}/bin/STGLINK.DLL
+            DESTINATION python/k450/${_arch} COMPONENT windows EXCLUDE_FROM_ALL)
   endforeach()
+  install(FILES ${K450_PYTHON_MODULES} DESTINATION python/k450
+          COMPONENT windows EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/stglink/stglink.h ${PROJECT_SOURCE_DIR}/k450/k450.h
           DESTINATION include COMPONENT windows EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/stglink/stglink.def ${PROJECT_SOURCE_DIR}/k450/k450.def
