@@ -82,12 +82,15 @@ class Axis:
     def position(self):
         """The position count, in the axis's units. Setting it presets the count without
         moving the axis (refused while it moves)."""
-        position = ctypes.c_int32(0)
-        self._check(
-            self._lib.k450_position(self._handle(), self._number, ctypes.byref(position)),
-            "reading the position",
+        # The call a scan makes most: nothing built on the way to a success.
+        position = ctypes.c_int32()
+        controller = self._controller
+        result = controller._lib.k450_position(
+            controller._open_handle(), self._number, ctypes.byref(position)
         )
-        return self._units(position.value)
+        if result:
+            self._check(result, "reading the position")
+        return position.value if self._scale is None else position.value / self._scale
 
     @position.setter
     def position(self, value):
@@ -181,7 +184,8 @@ class Axis:
         return self._controller._open_handle()
 
     def _check(self, result, what):
-        self._controller._check(result, f"{self.name}: {what}")
+        if result:
+            self._controller._check(result, f"{self.name}: {what}")
 
     def _units(self, count):
         return _numbers.units(count, self._scale)
