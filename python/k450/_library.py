@@ -1,9 +1,9 @@
 """Finding and loading libk450, and the prototypes of its calls.
 
 The library is looked for beside this package first, then where the installation put it,
-then where the system's loader finds it. K450_LIBRARY, when set, names the one file to load instead. On Windows it is K450.DLL
-of this interpreter's width (32 or 64 bit), in the package's folder, in its x86 or x64
-folder, or on the system's search path.
+then where the system's loader finds it; K450_LIBRARY, when set, names the one file to load
+instead. On Windows it is K450.DLL of this interpreter's width (32 or 64 bit), in the
+package's folder, in its x86 or x64 folder, or on the system's search path.
 """
 
 import ctypes

@@ -3,7 +3,6 @@ first, and waits on two axes in two threads each end with their own move."""
 
 import threading
 
-import k450
 from conftest import BOUND, FAST, SLOW, after, step_line, wait_for
 
 
@@ -40,7 +39,8 @@ def test_a_stop_from_a_second_thread_ends_a_wait_in_the_first(ctl, sim):
 def test_waits_on_two_axes_in_two_threads(ctl):
     x, y = ctl.axis("X"), ctl.axis("Y")
     x.profile = y.profile = FAST
-    runs = [in_thread(lambda axis=axis, n=n: axis.move_by(n)) for axis, n in ((x, 4000), (y, -3000))]
+    moves = ((x, 4000), (y, -3000))
+    runs = [in_thread(lambda axis=axis, n=n: axis.move_by(n)) for axis, n in moves]
     for thread, _ in runs:
         thread.join(BOUND)
     assert [outcome.get("result") for _, outcome in runs] == [4000, -3000]
