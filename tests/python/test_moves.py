@@ -51,13 +51,13 @@ def test_home_returns_to_the_origin_and_sets_the_count_to_0(simulator):
 def test_a_move_without_waiting_runs_until_wait_or_wait_idle(ctl):
     x = ctl.axis("X")
     x.profile = SLOW
-    assert x.move_by(300, wait=False) is None
+    assert x.move_by(600, wait=False) is None  # some 3 s
     wait_for(lambda: x.moving and ctl.moving, "the move under way")
     assert x.status.moving and x.status.text == "Moving"
-    assert x.wait() == 300
+    assert x.wait() == 600
     assert not x.moving and not ctl.moving
     x.profile = FAST
-    x.move_by(-300, wait=False)
+    x.move_by(-600, wait=False)
     ctl.axis("Y").move_by(200, wait=False)
     ctl.wait_idle()
     assert (x.position, ctl.axis("Y").position) == (0, 200)
