@@ -92,7 +92,8 @@ int32_t K450_CALL k450_last_detail(char* text, int32_t size);
    receives a handle for the calls below. K450_E_IN_USE when it is open already, in this
    program or another. */
 int32_t K450_CALL k450_open(int32_t* handle);
-/* Closes the controller; waits in progress end as cancelled. Moves under way run on. */
+/* Closes the controller; waits in progress end as cancelled. Moves under way run on, except
+   a jog (k450_jog). */
 int32_t K450_CALL k450_close(int32_t handle);
 /* The controller's reply to "*IDN?" at open. */
 int32_t K450_CALL k450_identity(int32_t handle, char* text, int32_t size);
@@ -141,7 +142,9 @@ int32_t K450_CALL k450_move_to(int32_t handle, int32_t axis, int32_t target, int
 int32_t K450_CALL k450_home(int32_t handle, int32_t axis, int32_t method, int32_t wait,
                             double timeout, int32_t* position);
 /* Starts the axis moving continuously, K450_CW or K450_CCW, with its profile, until the
-   stop command. Returns once the line has gone. */
+   stop command. Returns once the line has gone. A jog runs only while the program holds it:
+   k450_close sends the stop command when a jog went out through the handle and no stop
+   command since. */
 int32_t K450_CALL k450_jog(int32_t handle, int32_t axis, int32_t direction);
 /* Sends the stop command: every axis stops. */
 int32_t K450_CALL k450_stop(int32_t handle);

@@ -126,7 +126,7 @@ std::int32_t Jog(Session& session, int axis, std::int32_t direction) {
   }
   const std::string line = axis_commands::JogCommand(axis, DriveTextsOf(session.Profile(axis)),
                                                      direction == K450_CW ? kCWButton : kCCWButton);
-  if (const std::int32_t result = session.Send(line); result != K450_OK) return result;
+  if (const std::int32_t result = session.SendJog(line); result != K450_OK) return result;
   return Started(session, axis, MoveRecord{false, before, std::nullopt, std::nullopt, false}, false,
                  nullptr);
 }

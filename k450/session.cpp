@@ -30,7 +30,16 @@ std::int32_t Session::Send(const std::string& line) {
   if (line_framing::SendLine(line) == 0) return Fail(K450_E_SEND, "the line not sent: " + line);
   // A query sent as a plain line gets a reply that nobody reads.
   if (line.find('?') != std::string::npos) outOfStep_ = true;
+  if (line == axis_commands::kStopCommand) jogging_ = false;
   return K450_OK;
+}
+
+std::int32_t Session::SendJog(const std::string& line) {
+  const std::int32_t result = Send(line);
+  const std::lock_guard<std::mutex> lock(exchange_);
+  // Also when the send failed: the line may have gone all the same.
+  if (!closed_) jogging_ = true;
+  return result;
 }
 
 bool Session::DropStaleReplies() {
@@ -184,6 +193,7 @@ void Session::Close() {
   }
   const std::lock_guard<std::mutex> lock(exchange_);
   closed_ = true;
+  if (jogging_) line_framing::SendLine(axis_commands::kStopCommand);
   def_usb::USBDrv_Close();
   claim_.reset();
 }

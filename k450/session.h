@@ -51,6 +51,9 @@ class Session {
   // One exchange each, under the exchange lock held for exactly that exchange. Failures set
   // the detail: K450_E_SEND, K450_E_NO_REPLY, K450_E_NOT_OPEN once closed.
   std::int32_t Send(const std::string& line);
+  // Send for a jog's line: the jog is this session's until the stop command goes out, and a
+  // close sends it if it has not.
+  std::int32_t SendJog(const std::string& line);
   std::int32_t Query(const std::string& line, std::string& reply);
 
   // Reads through Query: SB3, SB1 and SB2 in that order; SB1 alone; the position count.
@@ -78,9 +81,10 @@ class Session {
   bool Pause(std::uint64_t count, std::chrono::milliseconds pause);
   void Cancel();
 
-  // Cancels the waits in progress and lets them end (each sends the stop command), then
-  // closes the driver connection and gives up the claim. Later exchanges give
-  // K450_E_NOT_OPEN.
+  // Cancels the waits in progress and lets them end (each sends the stop command), ends a
+  // jog that this session started with the stop command (a jog runs only while its program
+  // holds it), then closes the driver connection and gives up the claim. Later exchanges
+  // give K450_E_NOT_OPEN.
   void Close();
 
  private:
@@ -96,6 +100,7 @@ class Session {
   // plain line, and a reply may still come that would be read as the next query's; the next
   // query drops what is waiting first.
   bool outOfStep_ = false;
+  bool jogging_ = false;  // under exchange_: a jog went out, and no stop command since
   std::unique_ptr<controller_claim::Claim> claim_;  // under exchange_; given up at close
 
   mutable std::mutex state_;

@@ -128,6 +128,28 @@ TEST_F(MotionTest, AJogRunsUntilTheStopCommand) {
                 "Stop 0"}));
 }
 
+// A jog is held motion: the program that let go of the controller holds it no more. A step
+// move left running is the program's to leave.
+TEST_F(MotionTest, AClosedHandleEndsItsJogButNotAStepMove) {
+  ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+  ASSERT_EQ(k450_move_by(handle_, 2, 99999999, 0, K450_TIMEOUT_DEFAULT, nullptr), K450_OK)
+      << LastDetail();
+  ASSERT_EQ(k450_close(handle_), K450_OK) << LastDetail();
+  ASSERT_EQ(k450_open(&handle_), K450_OK) << LastDetail();
+  EXPECT_TRUE(Moving(2));
+  ASSERT_EQ(k450_stop(handle_), K450_OK) << LastDetail();
+  ASSERT_EQ(k450_jog(handle_, 4, K450_CW), K450_OK) << LastDetail();
+  ASSERT_EQ(k450_close(handle_), K450_OK) << LastDetail();
+  ASSERT_EQ(k450_open(&handle_), K450_OK) << LastDetail();
+  EXPECT_FALSE(Moving(4));
+  EXPECT_EQ(
+      Commands(Received()),
+      (std::vector<std::string>{
+          "Axis2:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:Go CW", "Stop 0",
+          "Axis4:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CW",
+          "Stop 0"}));
+}
+
 // At one pulse a second at first, a move stopped at once has not covered its first pulse:
 // its position and status are as before, but it was seen moving, so it started.
 TEST_F(MotionTest, AMoveStoppedBeforeItsFirstPulseHadStarted) {
