@@ -97,6 +97,13 @@ def after(lines, first):
     return lines[index + 1 :]
 
 
+def received_after(sim, first):
+    """The lines received after the last `first`; empty while `first` has not come (for a
+    wait: a line without a reply may be logged a little after it was sent)."""
+    lines = sim.lines()
+    return after(lines, first) if first in lines else []
+
+
 def step_line(pulses, profile=k450.Profile(), axis=1):
     """The step move's line, as the panel sends it."""
     direction = "CW" if pulses > 0 else "CCW"

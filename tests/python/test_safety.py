@@ -8,21 +8,29 @@ import threading
 import pytest
 
 import k450
-from conftest import BOUND, SLOW, after, read_line, run_script, step_line, wait_for
+from conftest import (
+    BOUND,
+    SLOW,
+    after,
+    read_line,
+    received_after,
+    run_script,
+    step_line,
+    wait_for,
+)
 
 MOVE = step_line(90000, SLOW)
 
 
 def polls_after_move(sim):
     """Whether the wait for the move is under way: its polls follow the move's line."""
-    lines = sim.lines()
-    return MOVE in lines and after(lines, MOVE).count("Axis1:SB1?") >= 3
+    return received_after(sim, MOVE).count("Axis1:SB1?") >= 3
 
 
 def stop_after_move(sim):
     """Waits for the stop command after the move's line (sent on a connection now closed,
     so it may be logged a little later)."""
-    wait_for(lambda: "Stop 0" in after(sim.lines(), MOVE), "the stop command after the move")
+    wait_for(lambda: "Stop 0" in received_after(sim, MOVE), "the stop command after the move")
 
 
 def assert_stopped_short(sim):
@@ -80,14 +88,16 @@ def test_keyboardinterrupt_in_wait_idle_stops_every_axis(ctl, sim):
     x.move_by(90000, wait=False)
 
     def interrupt():
-        wait_for(lambda: after(sim.lines(), MOVE).count("MotionAll?") >= 3, "wait_idle's polls")
+        wait_for(
+            lambda: received_after(sim, MOVE).count("MotionAll?") >= 3, "wait_idle's polls"
+        )
         signal.pthread_kill(threading.main_thread().ident, signal.SIGINT)
 
     interrupter = threading.Thread(target=interrupt)
     interrupter.start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            ctl.wait_idle()
+            ctl.wait_idle(timeout=BOUND)  # bounded, should the interrupt not come
     finally:
         interrupter.join()
     assert not ctl.moving
