@@ -18,15 +18,17 @@ def open():  # noqa: A001 - the package's entry point: k450.open()
     the program ends). Use it in a `with` block: leaving the block closes it, and leaving it
     by an exception while a move that it started may still run sends the stop command."""
     library = _library.load()
-    handle = ctypes.c_int32(0)
-    _library.check(library, library.k450_open(ctypes.byref(handle)), "opening the controller")
+    handle = ctypes.c_int32(0)  # handles are positive: 0 until one is open
     try:
+        _library.check(library, library.k450_open(ctypes.byref(handle)), "opening the controller")
         result, identity = _library.text_of(library.k450_identity, handle.value)
         _library.check(library, result, "reading the controller's identity")
+        return Controller(library, handle.value, identity)
     except BaseException:
-        library.k450_close(handle.value)
+        # Given up at once, even when Ctrl+C came as the controller was opened.
+        if handle.value > 0:
+            library.k450_close(handle.value)
         raise
-    return Controller(library, handle.value, identity)
 
 
 class Controller:
