@@ -73,6 +73,26 @@ class WaitEntry {
   Session& session_;
 };
 
+// One poll of a wait that began at the cancel count `from` and gives up at `deadline`: the
+// result that ends the wait, or nothing while the axis moves.
+std::optional<std::int32_t> Poll(Session& session, int axis, std::uint64_t from,
+                                 const Deadline& deadline, std::int32_t* position) {
+  if (session.CancelCount() != from) {
+    return StopAndGive(session, axis,
+                       Fail(K450_E_CANCELLED, "the wait on " + OnAxis(axis) + " was cancelled"));
+  }
+  std::int16_t sb1 = 0;
+  if (const std::int32_t result = session.ReadSB1(axis, sb1); result != K450_OK) {
+    return Lost(session, axis, result);
+  }
+  if (!MovingBySB1(sb1)) return Outcome(session, axis, position);
+  if (Passed(deadline)) {
+    return StopAndGive(session, axis,
+                       Fail(K450_E_TIMEOUT, "the wait on " + OnAxis(axis) + " timed out"));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool IsTimeout(double timeout) {
@@ -92,18 +112,8 @@ std::int32_t WaitUntilStopped(Session& session, int axis, Deadline deadline,
   if (!session.EnterWait(count)) return Fail(K450_E_NOT_OPEN, "the controller is being closed");
   const WaitEntry entry(session);
   for (;;) {
-    if (session.CancelCount() != count) {
-      return StopAndGive(session, axis,
-                         Fail(K450_E_CANCELLED, "the wait on " + OnAxis(axis) + " was cancelled"));
-    }
-    std::int16_t sb1 = 0;
-    if (const std::int32_t result = session.ReadSB1(axis, sb1); result != K450_OK) {
-      return Lost(session, axis, result);
-    }
-    if (!MovingBySB1(sb1)) return Outcome(session, axis, position);
-    if (Passed(deadline)) {
-      return StopAndGive(session, axis,
-                         Fail(K450_E_TIMEOUT, "the wait on " + OnAxis(axis) + " timed out"));
+    if (const std::optional<std::int32_t> ended = Poll(session, axis, count, deadline, position)) {
+      return *ended;
     }
     auto pause = std::chrono::duration_cast<Clock::duration>(kPollPause);
     if (deadline) pause = std::clamp(*deadline - Clock::now(), Clock::duration::zero(), pause);
@@ -114,19 +124,10 @@ std::int32_t WaitUntilStopped(Session& session, int axis, Deadline deadline,
 std::int32_t PollOnce(Session& session, int axis, std::int32_t& done, std::int32_t* position) {
   done = 1;
   const std::uint64_t from = session.PollsFrom(axis, session.CancelCount());
-  if (session.CancelCount() != from) {
-    return StopAndGive(session, axis,
-                       Fail(K450_E_CANCELLED, "the wait on " + OnAxis(axis) + " was cancelled"));
-  }
-  std::int16_t sb1 = 0;
-  if (const std::int32_t result = session.ReadSB1(axis, sb1); result != K450_OK) {
-    return Lost(session, axis, result);
-  }
-  if (!MovingBySB1(sb1)) return Outcome(session, axis, position);
   const std::optional<MoveRecord> move = session.Move(axis);
-  if (move && Passed(move->deadline)) {
-    return StopAndGive(session, axis,
-                       Fail(K450_E_TIMEOUT, "the wait on " + OnAxis(axis) + " timed out"));
+  const Deadline deadline = move ? move->deadline : std::nullopt;
+  if (const std::optional<std::int32_t> ended = Poll(session, axis, from, deadline, position)) {
+    return *ended;
   }
   done = 0;
   return K450_OK;
