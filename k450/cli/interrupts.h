@@ -1,8 +1,8 @@
-// Ctrl+C and the termination signals during a wait, a jog or watch. Once held, SIGINT and
-// SIGTERM (on Windows Ctrl+C, Ctrl+Break and the console's close) no longer end the program
-// where it stands: the program takes them between its exchanges with the controller, sends
-// the stop command and then ends with the status the interrupt asks for. Nothing runs in a
-// signal handler but the noting of the interrupt.
+// Ctrl+C and the termination signals during a wait, a jog, watch or term. Once held, SIGINT
+// and SIGTERM (on Windows Ctrl+C, Ctrl+Break and the console's close) no longer end the
+// program where it stands: the program takes them between its exchanges with the controller,
+// sends the stop command and then ends with the status the interrupt asks for. Nothing runs
+// in a signal handler but the noting of the interrupt.
 #ifndef K450_CLI_INTERRUPTS_H
 #define K450_CLI_INTERRUPTS_H
 

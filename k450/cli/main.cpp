@@ -47,8 +47,9 @@ void PrintHelp() {
       "    7  a move ended on a limit sensor or a software limit\n"
       "    8  the controller did not start the move\n"
       "    9  a wait timed out (the stop command has been sent)\n"
-      "  130  Ctrl+C (SIGINT) during a wait, a jog or watch (the stop command has been sent)\n"
-      "  143  SIGTERM during a wait, a jog or watch (the stop command has been sent)\n"
+      "  130  Ctrl+C (SIGINT) during a wait, a jog, watch or term (the stop command has\n"
+      "       been sent)\n"
+      "  143  SIGTERM during a wait, a jog, watch or term (the stop command has been sent)\n"
       "Every failure prints one line on standard error: what failed and what to do.\n",
       stdout);
 }

@@ -2,12 +2,16 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "command_support.h"
 #include "commands.h"
 #include "controller.h"
 #include "exit_status.h"
+#include "input_lines.h"
+#include "interrupts.h"
 #include "k450.h"
+#include "motion_wait.h"
 #include "raw_reply.h"
 #include "terminal.h"
 
@@ -22,17 +26,11 @@ constexpr const char* kHelp =
     "  REPLY    (12.3 ms)\n"
     "Any other line is a command and prints nothing. A failure is printed and the\n"
     "terminal goes on. Ctrl+D (Ctrl+Z and Enter on Windows), the end of the input or\n"
-    "the line \"exit\" ends it.\n";
-
-// A line from standard input without its line end; nothing at the end of the input.
-std::optional<std::string> ReadInputLine() {
-  std::string line;
-  int c = 0;
-  while ((c = std::fgetc(stdin)) != EOF && c != '\n') line += static_cast<char>(c);
-  if (c == EOF && line.empty()) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
+    "the line \"exit\" ends it. Ctrl+C (or SIGTERM) while it waits for a line sends\n"
+    "the stop command and ends with status 130 (143); a line being sent or a query\n"
+    "being answered completes first.\n";
+// How often the wait for a line looks for an interrupt.
+constexpr double kLookPause = 0.05;
 
 bool IsQuery(const std::string& line) {
   const std::size_t last = line.find_last_not_of(' ');
@@ -44,26 +42,37 @@ int Run(const std::vector<std::string>& args) {
   const std::optional<Arguments> parsed = ReadArguments(args, {}, kName, kHelp, status);
   if (!parsed) return status;
   if (!parsed->Positionals().empty()) return ReportUsage(kName, "it takes no arguments");
+  // A move line typed here runs on until stopped: an interrupt stops the axes, as it does
+  // during a wait.
+  HoldInterrupts();
   Controller controller;
   if (const int failed = controller.Open(kName); failed != 0) return failed;
   const std::int32_t handle = controller.Handle();
   const bool prompting = InputIsTerminal();
+  InputLines input;
   for (;;) {
     if (prompting) {
       std::fputs("k450> ", stdout);
       std::fflush(stdout);
     }
-    const std::optional<std::string> line = ReadInputLine();
-    if (!line) {
+    InputWait next;
+    while (next.outcome == InputWait::Outcome::kNothingYet) {
+      if (const int interrupt = AwaitInterrupt(0); interrupt != 0) {
+        return StopForInterrupt(kName, handle, interrupt);
+      }
+      next = input.Next(kLookPause);
+    }
+    if (next.outcome == InputWait::Outcome::kEnd) {
       if (prompting) std::fputs("\n", stdout);
       break;
     }
-    if (*line == "exit") break;
-    if (line->empty()) continue;
-    if (IsQuery(*line)) {
+    const std::string line = std::move(next.line);
+    if (line == "exit") break;
+    if (line.empty()) continue;
+    if (IsQuery(line)) {
       std::string reply;
       const auto start = std::chrono::steady_clock::now();
-      const std::int32_t result = QueryLine(handle, *line, reply);
+      const std::int32_t result = QueryLine(handle, line, reply);
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();
@@ -71,16 +80,20 @@ int Run(const std::vector<std::string>& args) {
         std::printf("%s    (%.1f ms)\n", reply.c_str(), ms);
       } else {
         std::fflush(stdout);
-        ReportFailure(kName, "no answer to '" + *line + "'", result);
+        ReportFailure(kName, "no answer to '" + line + "'", result);
       }
     } else {
-      const std::int32_t result = k450_send(handle, line->c_str());
+      const std::int32_t result = k450_send(handle, line.c_str());
       if (result != K450_OK) {
         std::fflush(stdout);
-        ReportFailure(kName, "cannot send '" + *line + "'", result);
+        ReportFailure(kName, "cannot send '" + line + "'", result);
       }
     }
     std::fflush(stdout);
+  }
+  // One that came during the last exchange is not lost at the end.
+  if (const int interrupt = AwaitInterrupt(0); interrupt != 0) {
+    return StopForInterrupt(kName, handle, interrupt);
   }
   return kSuccess;
 }

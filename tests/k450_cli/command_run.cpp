@@ -25,7 +25,7 @@ std::atomic<int> runs{0};
 }  // namespace
 
 RunningCommand::RunningCommand(const std::vector<std::string>& args, const std::string& folder,
-                               const std::string& input, const std::string& program) {
+                               const std::string& input, InputEnd end, const std::string& program) {
   const std::string stem = folder + "/k450-run-" + std::to_string(++runs);
   outPath_ = stem + ".out";
   errPath_ = stem + ".err";
@@ -69,7 +69,11 @@ RunningCommand::RunningCommand(const std::vector<std::string>& args, const std::
     close(in[1]);
     throw std::runtime_error("cannot write k450's input");
   }
-  close(in[1]);
+  if (end == InputEnd::kStaysOpen) {
+    input_ = in[1];
+  } else {
+    close(in[1]);
+  }
 }
 
 RunningCommand::~RunningCommand() {
@@ -77,10 +81,22 @@ RunningCommand::~RunningCommand() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  CloseInput();
+}
+
+void RunningCommand::CloseInput() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
 }
 
 void RunningCommand::Signal(int signal) const {
   if (pid_ > 0) kill(pid_, signal);
+}
+
+void RunningCommand::Type(const std::string& text) const {
+  if (input_ < 0 || write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    throw std::runtime_error("cannot write k450's input");
+  }
 }
 
 std::string RunningCommand::OutputSoFar() const { return test_support::ReadFileText(outPath_); }
@@ -102,6 +118,7 @@ CommandResult RunningCommand::Finish(std::chrono::seconds bound) {
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }
+  CloseInput();
   result.out = test_support::ReadFileText(outPath_);
   result.err = test_support::ReadFileText(errPath_);
   return result;
@@ -109,7 +126,7 @@ CommandResult RunningCommand::Finish(std::chrono::seconds bound) {
 
 CommandResult RunK450(const std::vector<std::string>& args, const std::string& folder,
                       const std::string& input, const std::string& program) {
-  RunningCommand command(args, folder, input, program);
+  RunningCommand command(args, folder, input, InputEnd::kEnds, program);
   return command.Finish(test_support::kGenerousBound);
 }
 

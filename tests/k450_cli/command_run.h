@@ -17,25 +17,35 @@ struct CommandResult {
   std::string err;
 };
 
+// Whether the standard input ends after what was written on it, or stays open (a terminal
+// where nothing more is typed) until the command has ended.
+enum class InputEnd { kEnds, kStaysOpen };
+
 // k450 (or the copy at `program`) with `args`, started in the test's environment; `input`
-// on its standard input, which then ends.
+// on its standard input, which then ends or stays open as `end` says.
 class RunningCommand {
  public:
   RunningCommand(const std::vector<std::string>& args, const std::string& folder,
-                 const std::string& input = "", const std::string& program = K450_PROGRAM);
+                 const std::string& input = "", InputEnd end = InputEnd::kEnds,
+                 const std::string& program = K450_PROGRAM);
   RunningCommand(const RunningCommand&) = delete;
   RunningCommand& operator=(const RunningCommand&) = delete;
   // Kills it if it still runs.
   ~RunningCommand();
 
   void Signal(int signal) const;
+  // Writes `text` on its standard input, which stays open (small texts only).
+  void Type(const std::string& text) const;
   // What it has written on standard output so far.
   std::string OutputSoFar() const;
   // Waits for its end (killing it past the bound) and gives what it did.
   CommandResult Finish(std::chrono::seconds bound);
 
  private:
+  void CloseInput();
+
   pid_t pid_ = -1;
+  int input_ = -1;  // the open end of its standard input, while it stays open
   std::string outPath_;
   std::string errPath_;
 };

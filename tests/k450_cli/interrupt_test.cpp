@@ -1,9 +1,12 @@
-// Ctrl+C (SIGINT) and SIGTERM in the middle of a wait, a jog or watch: the stop command goes
-// out, the axis stands, and the command ends with 130 or 143.
+// Ctrl+C (SIGINT) and SIGTERM in the middle of a wait, a jog, watch or term: the stop command
+// goes out, the axis stands, and the command ends with 130 or 143.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <thread>
 
 #include "case_name.h"
 #include "cli_fixture.h"
@@ -71,6 +74,11 @@ const std::string kLongStep = StepLine(1, "100000", "CW");
 const std::string kJog =
     "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:GO CCW";
 
+// A jog as an operator types it: as many pulses as the line takes.
+const std::string kTypedJog =
+    "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:Pulse 99999999:Go CW";
+const std::string kStopSent = "interrupted; the stop command has been sent";
+
 const std::string kOrigin = "Axis1:Unit 0:Selsp 0:LSpeed0 100:Rate0 10:FSpeed0 1000:GO ORG";
 
 const InterruptCase kInterruptCases[] = {
@@ -95,6 +103,81 @@ const InterruptCase kInterruptCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Interrupt, testing::ValuesIn(kInterruptCases),
+                         test_support::CaseName());
+
+struct TermInterruptCase {
+  const char* name;
+  std::vector<std::string> simArgs;
+  std::string query;  // typed once the jog is under way, the signal once it has gone; or none
+  int signal;
+  int status;
+  std::vector<std::string> errors;  // the lines on standard error begin so, in order
+};
+
+class TermInterrupt : public CliTest, public testing::WithParamInterface<TermInterruptCase> {};
+
+// Asks the terminal for X's position until the reply is not 0: the jog is under way.
+bool AwaitJogUnderWay(const RunningCommand& command) {
+  const auto deadline = std::chrono::steady_clock::now() + test_support::kGenerousBound;
+  std::size_t asked = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string out = command.OutputSoFar();
+    if (static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) == asked) {
+      // The last reply, as "COUNT    (TIME ms)".
+      const std::size_t before = asked > 1 ? out.rfind('\n', out.size() - 2) + 1 : 0;
+      if (asked > 0 && std::stoi(out.substr(before)) > 0) return true;
+      command.Type("Axis1:Position?\n");
+      ++asked;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// A move line typed in the terminal runs on until stopped: the interrupt stops it.
+TEST_P(TermInterrupt, SendsTheStopCommandAfterTheLineAndEndsWithItsStatus) {
+  const TermInterruptCase& tested = GetParam();
+  StartSim(tested.simArgs);
+  RunningCommand command({"term"}, root_.Path(), kTypedJog + "\n", InputEnd::kStaysOpen);
+  ASSERT_TRUE(AwaitJogUnderWay(command)) << "the jog did not start";
+  if (!tested.query.empty()) {
+    command.Type(tested.query + "\n");
+    ASSERT_TRUE(AwaitReceived(
+        LogPath(),
+        [&](const std::vector<std::string>& lines) { return CountOf(lines, tested.query) == 1; }))
+        << "the terminal did not send " << tested.query;
+  }
+  command.Signal(tested.signal);
+  const CommandResult result = command.Finish(test_support::kGenerousBound);
+  EXPECT_EQ(result.status, tested.status) << Describe(result);
+  std::istringstream err(result.err);
+  std::vector<std::string> errors;
+  for (std::string line; std::getline(err, line);) errors.push_back(line);
+  EXPECT_EQ(errors.size(), tested.errors.size()) << Describe(result);
+  for (std::size_t i = 0; i < std::min(errors.size(), tested.errors.size()); ++i) {
+    EXPECT_EQ(errors[i].rfind("k450 term: " + tested.errors[i], 0), 0u) << Describe(result);
+  }
+  const std::vector<std::string> received = Received();
+  const auto jog = std::find(received.begin(), received.end(), kTypedJog);
+  EXPECT_NE(std::find(jog, received.end(), "Stop 0"), received.end())
+      << "no stop command after the jog line";
+  EXPECT_TRUE(Stands("X"));
+  EXPECT_LT(std::stoi(Run({"position", "X"}).out), 100000) << "the jog ran to the limit";
+}
+
+const TermInterruptCase kTermInterruptCases[] = {
+    {"sigint", {}, "", SIGINT, 130, {kStopSent}},
+    {"sigterm", {}, "", SIGTERM, 143, {kStopSent}},
+    // The query goes unanswered: its wait runs to its end, then the stop command goes out.
+    {"sigint_during_a_query",
+     {"--fault", "silent,on=motion,times=1"},
+     "MotionAll?",
+     SIGINT,
+     130,
+     {"no answer to 'MotionAll?'", kStopSent}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TermInterrupt, testing::ValuesIn(kTermInterruptCases),
                          test_support::CaseName());
 
 TEST_F(CliTest, WatchWithoutATerminalPrintsTheHeadingOnceAndEachChange) {
