@@ -45,7 +45,8 @@ class PipeReader {
 
 }  // namespace
 
-ExeResult RunK450Exe(const std::vector<std::string>& args, const std::string& folder) {
+ExeResult RunK450Exe(const std::vector<std::string>& args, const std::string& folder,
+                     const std::string& input) {
   const std::string program = (folder.empty() ? wine_test::FolderOf(nullptr) : folder) + "k450.exe";
   std::string commandLine = "\"" + program + "\"";
   for (const std::string& arg : args) commandLine += " \"" + arg + "\"";
@@ -57,10 +58,21 @@ ExeResult RunK450Exe(const std::vector<std::string>& args, const std::string& fo
   }
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  HANDLE inRead = nullptr, inWrite = nullptr;
+  if (!input.empty()) {
+    // Small inputs only: they fit in the pipe at once.
+    if (CreatePipe(&inRead, &inWrite, &inherit, static_cast<DWORD>(input.size())) == 0) {
+      throw std::runtime_error("CreatePipe failed");
+    }
+    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+    DWORD written = 0;
+    WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    CloseHandle(inWrite);
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = nullptr;
+  startup.hStdInput = inRead;
   startup.hStdOutput = outWrite;
   startup.hStdError = errWrite;
   PROCESS_INFORMATION started{};
@@ -69,6 +81,7 @@ ExeResult RunK450Exe(const std::vector<std::string>& args, const std::string& fo
                      folder.empty() ? nullptr : folder.c_str(), &startup, &started);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
+  if (inRead != nullptr) CloseHandle(inRead);
   if (ok == 0) {
     CloseHandle(outRead);
     CloseHandle(errRead);

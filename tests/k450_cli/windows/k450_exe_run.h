@@ -14,8 +14,10 @@ struct ExeResult {
 };
 
 // k450.exe beside this program, or the one in `folder` (ending in a backslash), which is
-// then also its working folder.
-ExeResult RunK450Exe(const std::vector<std::string>& args, const std::string& folder = "");
+// then also its working folder; `input` on its standard input through a pipe, which then
+// ends (without input it has none).
+ExeResult RunK450Exe(const std::vector<std::string>& args, const std::string& folder = "",
+                     const std::string& input = "");
 
 // The lines a k450sim.exe log at `path` says were received, in order.
 std::vector<std::string> ReceivedLines(const std::string& path);

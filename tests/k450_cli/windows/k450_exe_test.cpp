@@ -1,6 +1,6 @@
 // k450.exe under Wine against k450sim.exe: the status table, a waited step move, a move
 // stopped by k450.exe stop, a wait's timeout, a controller that does not reply, a usage
-// error, and a folder without STGLINK.DLL.
+// error, the terminal fed through a pipe, and a folder without STGLINK.DLL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +106,39 @@ TEST_F(K450Exe, UsageErrorEndsWithStatusTwo) {
   EXPECT_NE(result.err.find("AXIS must be X, Y, Z, U, V, W or 1 to 6"), std::string::npos)
       << Describe(result);
 }
+
+struct TermEndCase {
+  const char* name;
+  std::string end;  // what ends the typed lines
+};
+
+class TermEnd : public K450Exe, public testing::WithParamInterface<TermEndCase> {};
+
+// Lines through a pipe, with Windows' line ends: each goes out, and the terminal ends there.
+TEST_P(TermEnd, SendsEachLineAndEndsWithStatusZero) {
+  Start();
+  const ExeResult result =
+      RunK450Exe({"term"}, "", "Axis1:Position 250\r\nAxis1:Position?\r\n" + GetParam().end);
+  EXPECT_EQ(result.status, 0) << Describe(result);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.rfind("250    (", 0), 0u) << result.out;
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+  const std::vector<std::string> lines = ReceivedLines(LogPath());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Axis1:Position 250"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Axis1:Position 7"), 0)
+      << "a line after the end went out";
+}
+
+const TermEndCase kTermEndCases[] = {
+    {"exit", "exit\r\nAxis1:Position 7\r\n"},
+    {"ctrl_z", "\x1a\r\nAxis1:Position 7\r\n"},
+    {"end_of_the_pipe", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TermEnd, testing::ValuesIn(kTermEndCases),
+                         [](const testing::TestParamInfo<TermEndCase>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 TEST_F(K450Exe, WithoutStglinkBesideItEndsWithStatusThree) {
   Start();
