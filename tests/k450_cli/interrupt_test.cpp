@@ -59,9 +59,7 @@ TEST_P(Interrupt, SendsTheStopCommandAndEndsWithItsStatus) {
   EXPECT_TRUE(OneLine(result.err)) << Describe(result);
   EXPECT_NE(result.err.find("interrupted; the stop command has been sent"), std::string::npos)
       << Describe(result);
-  const std::vector<std::string> received = Received();
-  const auto start = std::find(received.begin(), received.end(), tested.started);
-  EXPECT_NE(std::find(start, received.end(), "Stop 0"), received.end())
+  EXPECT_TRUE(AwaitReceivedAfter(LogPath(), tested.started, "Stop 0"))
       << "no stop command after the move";
   EXPECT_TRUE(Stands("X"));
   const CommandResult position = Run({"position", "X"});
@@ -157,9 +155,7 @@ TEST_P(TermInterrupt, SendsTheStopCommandAfterTheLineAndEndsWithItsStatus) {
   for (std::size_t i = 0; i < std::min(errors.size(), tested.errors.size()); ++i) {
     EXPECT_EQ(errors[i].rfind("k450 term: " + tested.errors[i], 0), 0u) << Describe(result);
   }
-  const std::vector<std::string> received = Received();
-  const auto jog = std::find(received.begin(), received.end(), kTypedJog);
-  EXPECT_NE(std::find(jog, received.end(), "Stop 0"), received.end())
+  EXPECT_TRUE(AwaitReceivedAfter(LogPath(), kTypedJog, "Stop 0"))
       << "no stop command after the jog line";
   EXPECT_TRUE(Stands("X"));
   EXPECT_LT(std::stoi(Run({"position", "X"}).out), 100000) << "the jog ran to the limit";

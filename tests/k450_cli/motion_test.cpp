@@ -22,13 +22,6 @@ std::vector<std::string> MoveLines(const std::vector<std::string>& lines) {
   return moves;
 }
 
-// Whether `later` comes after `earlier` in `lines`.
-bool After(const std::vector<std::string>& lines, const std::string& earlier,
-           const std::string& later) {
-  const auto first = std::find(lines.begin(), lines.end(), earlier);
-  return first != lines.end() && std::find(first + 1, lines.end(), later) != lines.end();
-}
-
 struct MoveCase {
   const char* name;
   std::vector<std::string> simArgs;
@@ -141,7 +134,7 @@ TEST_F(CliTest, WaitThatTimesOutStopsTheAxisAndEndsWithStatusNine) {
   EXPECT_EQ(result.status, 9) << Describe(result);
   EXPECT_TRUE(OneLine(result.err)) << Describe(result);
   EXPECT_NE(result.err.find("--timeout"), std::string::npos) << Describe(result);
-  EXPECT_TRUE(After(Received(), StepLine(1, "100000", "CW"), "Stop 0"));
+  EXPECT_TRUE(AwaitReceivedAfter(LogPath(), StepLine(1, "100000", "CW"), "Stop 0"));
   EXPECT_TRUE(Stands("X"));
 }
 
@@ -168,7 +161,7 @@ TEST_F(CliTest, MoveWithoutWaitLeavesTheAxisMovingUntilStop) {
   EXPECT_FALSE(Stands("W"));
   const CommandResult stopped = Run({"stop"});
   EXPECT_EQ(stopped.status, 0) << Describe(stopped);
-  EXPECT_TRUE(After(Received(), StepLine(6, "100000", "CW"), "Stop 0"));
+  EXPECT_TRUE(AwaitReceivedAfter(LogPath(), StepLine(6, "100000", "CW"), "Stop 0"));
   EXPECT_TRUE(Stands("W"));
 }
 

@@ -17,6 +17,10 @@ TEST_F(CliTest, SendGoesOutAsItStandsAndQueryPrintsTheReply) {
   const CommandResult send = Run({"send", "Axis2:Position  -7"});
   EXPECT_EQ(send.status, 0) << Describe(send);
   EXPECT_EQ(send.out, "");
+  // The line takes no reply: it is in the log once the simulator has read it.
+  EXPECT_TRUE(AwaitReceived(LogPath(), [](const std::vector<std::string>& lines) {
+    return CountOf(lines, "Axis2:Position  -7") > 0;
+  }));
   EXPECT_EQ(CountOf(Received(), "Axis2:Position  -7"), 1u);
 }
 

@@ -35,4 +35,16 @@ std::size_t CountOf(const std::vector<std::string>& lines, const std::string& li
   return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
+bool After(const std::vector<std::string>& lines, const std::string& earlier,
+           const std::string& later) {
+  const auto first = std::find(lines.begin(), lines.end(), earlier);
+  return first != lines.end() && std::find(first + 1, lines.end(), later) != lines.end();
+}
+
+bool AwaitReceivedAfter(const std::string& logPath, const std::string& earlier,
+                        const std::string& later) {
+  return AwaitReceived(
+      logPath, [&](const std::vector<std::string>& lines) { return After(lines, earlier, later); });
+}
+
 }  // namespace k450_cli_test

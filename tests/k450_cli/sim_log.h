@@ -19,6 +19,16 @@ bool AwaitReceived(const std::string& logPath,
 // How many of `lines` equal `line`.
 std::size_t CountOf(const std::vector<std::string>& lines, const std::string& line);
 
+// Whether `later` comes after `earlier` in `lines`.
+bool After(const std::vector<std::string>& lines, const std::string& earlier,
+           const std::string& later);
+
+// Waits until `later` has been received after `earlier`, up to the generous bound. A line
+// that takes no reply (the stop command, a raw send) may still be on its way when the
+// command that sent it has ended: the log holds it only once the simulator has read it.
+bool AwaitReceivedAfter(const std::string& logPath, const std::string& earlier,
+                        const std::string& later);
+
 }  // namespace k450_cli_test
 
 #endif
