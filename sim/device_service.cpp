@@ -129,6 +129,13 @@ bool SendDue(Host& host, Steady::time_point now) {
   return true;
 }
 
+// Whether bytes that `host` wrote on PIPE00 wait to be read.
+bool HoldsLines(const Host& host) {
+  if (!host.ends.commands) return false;
+  char byte = 0;
+  return recv(host.ends.commands.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 // Drops what a host writes on PIPE01: it is not for the controller. False when the host has
 // gone.
 bool DrainReplyConnection(const Host& host) {
@@ -169,11 +176,13 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
            ready.Add(device->CommandListener(), commandListenerWatch);
   };
   if (!ready.Ok() || !ready.Add(stop.Fd(), stopWatch) || !watchDevice()) return Fail("epoll");
-  // A host that has gone takes what it was owed with it.
-  const auto dropGone = [&hosts, &injector] {
-    std::erase_if(hosts, [&injector](const std::unique_ptr<Host>& host) {
-      if (host->gone) host->served.Left();
-      return host->gone;
+  // A host that has gone takes what it was owed with it, once the lines it wrote before it
+  // went have been read: those reached the controller.
+  const auto dropGone = [&hosts] {
+    std::erase_if(hosts, [](const std::unique_ptr<Host>& host) {
+      if (!host->gone || HoldsLines(*host)) return false;
+      host->served.Left();
+      return true;
     });
   };
   for (;;) {
@@ -196,13 +205,14 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
     // What is due goes at once as far as there is room.
     const Steady::time_point now = Steady::now();
     for (const std::unique_ptr<Host>& host : hosts) {
-      if (!SendDue(*host, now)) host->gone = true;
+      if (!host->gone && !SendDue(*host, now)) host->gone = true;
     }
     dropGone();
 
     std::optional<Steady::time_point> next;  // idle: wait for a host or a signal, however long
     for (const std::unique_ptr<Host>& host : hosts) {
-      const bool waitsForRoom = host->ends.replies && !host->outbox().Due(now).empty();
+      const bool waitsForRoom =
+          !host->gone && host->ends.replies && !host->outbox().Due(now).empty();
       // What a host writes on PIPE01 is taken only to be dropped; a hang-up is always seen.
       if (host->ends.replies &&
           !ready.Ask(host->ends.replies.Get(), waitsForRoom ? EPOLLIN | EPOLLOUT : EPOLLIN,
@@ -210,10 +220,12 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
         return Fail("epoll");
       }
       const std::optional<Steady::time_point> due = host->outbox().NextDue();
-      if (host->ends.replies && !waitsForRoom && due && (!next || *due < *next)) next = due;
+      if (!host->gone && host->ends.replies && !waitsForRoom && due && (!next || *due < *next)) {
+        next = due;
+      }
       // Lines are read while replies wait for their time, up to a socket's worth of them;
-      // not while a reply waits for room.
-      const bool reading = !waitsForRoom && host->outbox().Size() < kMostWaiting;
+      // not while a reply waits for room. Those of a host that has gone are read to their end.
+      const bool reading = host->gone || (!waitsForRoom && host->outbox().Size() < kMostWaiting);
       if (host->ends.commands &&
           !ready.Ask(host->ends.commands.Get(), reading ? std::uint32_t{EPOLLIN} : 0,
                      host->commandWatch, host->commandEvents)) {
@@ -251,7 +263,6 @@ int ServeDevice(std::unique_ptr<platform::PublishedDevice> device, const Republi
         }
         continue;
       }
-      if (host.gone) continue;
       if ((what & EPOLLIN) == 0) {
         if ((what & (EPOLLHUP | EPOLLERR)) != 0) host.gone = true;
         continue;

@@ -40,9 +40,12 @@ class RawHost {
         command_(platform::ConnectAt(device_.Get(), "PIPE00").Release()) {}
   RawHost(const RawHost&) = delete;
   RawHost& operator=(const RawHost&) = delete;
-  ~RawHost() {
-    if (command_ >= 0) close(command_);
+  ~RawHost() { Close(); }
+  // Closes both ends, PIPE01 first, as the library does.
+  void Close() {
     if (reply_ >= 0) close(reply_);
+    if (command_ >= 0) close(command_);
+    reply_ = command_ = -1;
   }
   bool Ok() const { return command_ >= 0 && reply_ >= 0; }
 
@@ -173,6 +176,47 @@ TEST_F(K450SimHostilePeer, AHostThatDoesNotReadCannotKeepTheSimulatorFromStoppin
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_LT(steady_clock::now() - asked, std::chrono::seconds(5));
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Whether the log at `path` shows `entry` received, waiting for it up to the bound.
+bool AwaitLogged(const std::string& path, const std::string& entry) {
+  const auto deadline = steady_clock::now() + kBound;
+  while (steady_clock::now() < deadline) {
+    if (test_support::ReadFileText(path).find(" < " + entry + "\n") != std::string::npos) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// A host that writes a command and closes the device at once, while a reply it is owed
+// falls due: the command reached the controller all the same (the stop command of a program
+// that ends after an interrupt).
+TEST(K450SimHostThatLeaves, LinesWrittenBeforeItClosedAreActedOn) {
+  PrivateRoot root;
+  constexpr auto kReplyDelay = std::chrono::milliseconds(1000);
+  SimProcess sim(
+      kSim, {"--log", root.File("sim.log"), "--reply-delay", std::to_string(kReplyDelay.count())});
+  ASSERT_TRUE(sim.Ready());
+  RawHost leaving(sim.DevicePath());
+  ASSERT_TRUE(leaving.Ok());
+  ASSERT_TRUE(leaving.Write("Axis2:Position?\r"));
+  ASSERT_TRUE(AwaitLogged(root.File("sim.log"), "Axis2:Position?"));
+  const auto due = steady_clock::now() + kReplyDelay;
+  // Held still, the simulator finds the command, the hang-up and the reply's time all at once.
+  ASSERT_EQ(kill(sim.Pid(), SIGSTOP), 0);
+  EXPECT_TRUE(leaving.Write("Axis2:Position 77\r"));
+  leaving.Close();
+  while (steady_clock::now() < due + std::chrono::milliseconds(100)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(kill(sim.Pid(), SIGCONT), 0);
+  EXPECT_TRUE(AwaitLogged(root.File("sim.log"), "Axis2:Position 77"));
+  RawHost next(sim.DevicePath());
+  ASSERT_TRUE(next.Ok());
+  ASSERT_TRUE(next.Write("Axis2:Position?\r"));
+  EXPECT_EQ(next.Read(3), "77\r") << test_support::ReadFileText(root.File("sim.log"));
 }
 
 }  // namespace
