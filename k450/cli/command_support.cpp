@@ -1,6 +1,7 @@
 #include "command_support.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "axis_names.h"
 #include "exit_status.h"
@@ -34,6 +35,47 @@ std::optional<Arguments> ReadArguments(const std::vector<std::string>& args,
     return std::nullopt;
   }
   return parsed;
+}
+
+bool ReadNoArguments(const std::vector<std::string>& args, std::string_view command,
+                     const char* help, int& status) {
+  const std::optional<Arguments> parsed = ReadArguments(args, {}, command, help, status);
+  if (!parsed) return false;
+  if (!parsed->Positionals().empty()) {
+    status = ReportUsage(command, "it takes no arguments");
+    return false;
+  }
+  return true;
+}
+
+std::optional<AxisArguments> ReadAxisArguments(const std::vector<std::string>& args,
+                                               std::span<const OptionSpec> options,
+                                               std::string_view command, const char* help,
+                                               std::size_t count, std::string_view wrongCount,
+                                               int& status) {
+  std::optional<Arguments> parsed = ReadArguments(args, options, command, help, status);
+  if (!parsed) return std::nullopt;
+  if (parsed->Positionals().size() != count) {
+    status = ReportUsage(command, wrongCount);
+    return std::nullopt;
+  }
+  const std::optional<int> axis = ReadAxis(command, parsed->Positionals()[0], status);
+  if (!axis) return std::nullopt;
+  return AxisArguments{std::move(*parsed), *axis};
+}
+
+std::optional<std::vector<int>> ReadAxes(std::string_view command,
+                                         const std::vector<std::string>& texts, int& status) {
+  std::vector<int> axes;
+  for (const std::string& text : texts) {
+    const std::optional<int> axis = ReadAxis(command, text, status);
+    if (!axis) return std::nullopt;
+    axes.push_back(*axis);
+  }
+  if (axes.empty()) {
+    for (int axis = 1; axis <= kAxisCount; ++axis) axes.push_back(axis);
+  }
+  return axes;
 }
 
 std::optional<int> ReadAxis(std::string_view command, std::string_view text, int& status) {
@@ -76,6 +118,11 @@ std::int32_t ApplyProfile(std::int32_t handle, int axis, const Profile& profile)
   if (result != K450_OK) return result;
   return k450_set_profile(handle, axis, profile.initial.value_or(initial),
                           profile.rate.value_or(rate), profile.speed.value_or(speed));
+}
+
+void PrintCount(std::int32_t count) {
+  std::printf("%d\n", static_cast<int>(count));
+  std::fflush(stdout);
 }
 
 std::optional<double> ReadTimeout(std::string_view command, const Arguments& args, int& status) {

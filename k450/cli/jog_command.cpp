@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "axis_move.h"
 #include "axis_names.h"
 #include "command_support.h"
 #include "commands.h"
@@ -40,40 +41,38 @@ std::optional<int> Direction(std::string_view text) {
 
 int Run(const std::vector<std::string>& args) {
   int status = 0;
-  const std::optional<Arguments> parsed = ReadArguments(args, kOptions, kName, kHelp, status);
+  const std::optional<AxisArguments> parsed =
+      ReadAxisArguments(args, kOptions, kName, kHelp, 2, "give AXIS and cw or ccw", status);
   if (!parsed) return status;
-  if (parsed->Positionals().size() != 2) return ReportUsage(kName, "give AXIS and cw or ccw");
-  const std::optional<int> axis = ReadAxis(kName, parsed->Positionals()[0], status);
-  if (!axis) return status;
-  const std::optional<int> direction = Direction(parsed->Positionals()[1]);
+  const std::string& directionText = parsed->args.Positionals()[1];
+  const std::optional<int> direction = Direction(directionText);
   if (!direction) {
-    return ReportUsage(kName,
-                       "the direction must be cw or ccw, not '" + parsed->Positionals()[1] + "'");
+    return ReportUsage(kName, "the direction must be cw or ccw, not '" + directionText + "'");
   }
-  const std::optional<std::string> forText = parsed->Value("for");
+  const std::optional<std::string> forText = parsed->args.Value("for");
   if (!forText) return ReportUsage(kName, "give --for SECONDS: how long the axis moves");
   const std::optional<double> seconds = Seconds(*forText, kLongestJog);
   if (!seconds) {
     return ReportUsage(
         kName, "--for must be a number of seconds above 0, up to 86400, not '" + *forText + "'");
   }
-  const std::optional<Profile> profile = ReadProfile(kName, *parsed, status);
+  const std::optional<Profile> profile = ReadProfile(kName, parsed->args, status);
   if (!profile) return status;
+  const int axis = parsed->axis;
 
   HoldInterrupts();
   Controller controller;
-  if (const int failed = controller.Open(kName); failed != 0) return failed;
-  const std::int32_t handle = controller.Handle();
-  const std::string letter = AxisLetter(*axis);
-  if (const std::int32_t result = ApplyProfile(handle, *axis, *profile); result != K450_OK) {
-    return ReportFailure(kName, "cannot set the drive profile of " + letter, result);
+  if (const int failed = OpenForMove(kName, controller, axis, *profile); failed != 0) {
+    return failed;
   }
+  const std::int32_t handle = controller.Handle();
+  const std::string letter = AxisLetter(axis);
   std::int32_t start = 0;
-  if (const std::int32_t result = k450_position(handle, *axis, &start); result != K450_OK) {
+  if (const std::int32_t result = k450_position(handle, axis, &start); result != K450_OK) {
     return ReportFailure(kName, "cannot read " + letter, result);
   }
   if (const int interrupt = AwaitInterrupt(0); interrupt != 0) return interrupt;
-  if (const std::int32_t result = k450_jog(handle, *axis, *direction); result != K450_OK) {
+  if (const std::int32_t result = k450_jog(handle, axis, *direction); result != K450_OK) {
     return ReportFailure(kName, "cannot jog " + letter, result);
   }
 
@@ -90,14 +89,14 @@ int Run(const std::vector<std::string>& args) {
       return StopForInterrupt(kName, handle, interrupt);
     }
     std::int32_t moving = 0;
-    failure = k450_axis_moving(handle, *axis, &moving);
+    failure = k450_axis_moving(handle, axis, &moving);
     if (failure != K450_OK) break;
     if (moving == 0) {
       stoppedByItself = true;
       break;
     }
     std::int32_t position = 0;
-    if (k450_position(handle, *axis, &position) == K450_OK) {
+    if (k450_position(handle, axis, &position) == K450_OK) {
       ShowProgress(letter + " " + std::to_string(position));
     }
   }
@@ -111,12 +110,12 @@ int Run(const std::vector<std::string>& args) {
   }
   std::int32_t flags = 0;
   if (const std::int32_t result =
-          k450_status(handle, *axis, &flags, nullptr, nullptr, nullptr, nullptr, 0);
+          k450_status(handle, axis, &flags, nullptr, nullptr, nullptr, nullptr, 0);
       result != K450_OK) {
     return ReportFailure(kName, "cannot read the status of " + letter, result);
   }
   std::int32_t position = 0;
-  if (const std::int32_t result = k450_position(handle, *axis, &position); result != K450_OK) {
+  if (const std::int32_t result = k450_position(handle, axis, &position); result != K450_OK) {
     return ReportFailure(kName, "cannot read " + letter, result);
   }
   constexpr std::int32_t kLimits = K450_STATUS_CW_LIMIT | K450_STATUS_CCW_LIMIT |
@@ -129,15 +128,14 @@ int Run(const std::vector<std::string>& args) {
     return kNotStarted;
   }
   if (stoppedByItself && (flags & kLimits) != 0) {
-    std::printf("%d\n", static_cast<int>(position));
-    std::fflush(stdout);
+    PrintCount(position);
     std::fprintf(stderr,
                  "k450 jog: the jog of %s ended on a limit; move the axis back the other way "
                  "('k450 status' shows which limit)\n",
                  letter.c_str());
     return kLimit;
   }
-  std::printf("%d\n", static_cast<int>(position));
+  PrintCount(position);
   return kSuccess;
 }
 

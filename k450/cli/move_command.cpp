@@ -1,15 +1,12 @@
 // k450 move AXIS PULSES [--to] [profile] [--no-wait] [--timeout S]: a step move, waited for.
-#include <cstdio>
 #include <limits>
 
+#include "axis_move.h"
 #include "axis_names.h"
 #include "command_support.h"
 #include "commands.h"
-#include "controller.h"
 #include "exit_status.h"
-#include "interrupts.h"
 #include "k450.h"
-#include "motion_wait.h"
 #include "number_arguments.h"
 
 namespace k450_cli {
@@ -35,13 +32,11 @@ constexpr std::int32_t kLongestStep = 99999999;
 
 int Run(const std::vector<std::string>& args) {
   int status = 0;
-  const std::optional<Arguments> parsed = ReadArguments(args, kOptions, kName, kHelp, status);
+  const std::optional<AxisArguments> parsed =
+      ReadAxisArguments(args, kOptions, kName, kHelp, 2, "give AXIS and PULSES", status);
   if (!parsed) return status;
-  if (parsed->Positionals().size() != 2) return ReportUsage(kName, "give AXIS and PULSES");
-  const std::optional<int> axis = ReadAxis(kName, parsed->Positionals()[0], status);
-  if (!axis) return status;
-  const bool to = parsed->Has("to");
-  const std::string& countText = parsed->Positionals()[1];
+  const bool to = parsed->args.Has("to");
+  const std::string& countText = parsed->args.Positionals()[1];
   const std::optional<std::int32_t> count =
       to ? WholeNumber(countText, std::numeric_limits<std::int32_t>::min(),
                        std::numeric_limits<std::int32_t>::max())
@@ -53,37 +48,15 @@ int Run(const std::vector<std::string>& args) {
                             "not '" +
                                 countText + "'");
   }
-  const std::optional<Profile> profile = ReadProfile(kName, *parsed, status);
-  if (!profile) return status;
-  const std::optional<double> timeout = ReadTimeout(kName, *parsed, status);
-  if (!timeout) return status;
-  const bool wait = !parsed->Has("no-wait");
-
-  if (wait) HoldInterrupts();
-  Controller controller;
-  if (const int failed = controller.Open(kName); failed != 0) return failed;
-  const std::int32_t handle = controller.Handle();
-  const std::string letter = AxisLetter(*axis);
-  if (const std::int32_t result = ApplyProfile(handle, *axis, *profile); result != K450_OK) {
-    return ReportFailure(kName, "cannot set the drive profile of " + letter, result);
-  }
-  // An interrupt before the move goes out: nothing to stop.
-  if (const int interrupt = AwaitInterrupt(0); interrupt != 0) return interrupt;
-  const std::int32_t started = to ? k450_move_to(handle, *axis, *count, 0, *timeout, nullptr)
-                                  : k450_move_by(handle, *axis, *count, 0, *timeout, nullptr);
-  if (started != K450_OK) return ReportFailure(kName, "cannot move " + letter, started);
-  if (!wait) return kSuccess;
-
-  const WaitOutcome outcome = WaitForAxis(kName, handle, *axis);
-  if (outcome.interrupt != 0) return outcome.interrupt;
-  if (outcome.result == K450_OK || outcome.result == K450_E_LIMIT) {
-    std::printf("%d\n", static_cast<int>(outcome.position));
-    std::fflush(stdout);
-  }
-  if (outcome.result != K450_OK) {
-    return ReportFailure(kName, "moving " + letter, outcome.result);
-  }
-  return kSuccess;
+  const std::optional<MoveOptions> options = ReadMoveOptions(kName, parsed->args, status);
+  if (!options) return status;
+  const std::string letter = AxisLetter(parsed->axis);
+  return RunAxisMove(kName, {parsed->axis, *options,
+                             [&](std::int32_t handle, int axis, double timeout) {
+                               return to ? k450_move_to(handle, axis, *count, 0, timeout, nullptr)
+                                         : k450_move_by(handle, axis, *count, 0, timeout, nullptr);
+                             },
+                             "cannot move " + letter, "moving " + letter});
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 // k450 position AXIS [--set COUNT]: the position count, or its preset.
-#include <cstdio>
 #include <limits>
 
 #include "axis_names.h"
@@ -24,13 +23,12 @@ constexpr OptionSpec kOptions[] = {{"set", true}};
 
 int Run(const std::vector<std::string>& args) {
   int status = 0;
-  const std::optional<Arguments> parsed = ReadArguments(args, kOptions, kName, kHelp, status);
+  const std::optional<AxisArguments> parsed =
+      ReadAxisArguments(args, kOptions, kName, kHelp, 1, "give one AXIS", status);
   if (!parsed) return status;
-  if (parsed->Positionals().size() != 1) return ReportUsage(kName, "give one AXIS");
-  const std::optional<int> axis = ReadAxis(kName, parsed->Positionals()[0], status);
-  if (!axis) return status;
+  const int axis = parsed->axis;
   std::optional<std::int32_t> preset;
-  if (const std::optional<std::string> text = parsed->Value("set")) {
+  if (const std::optional<std::string> text = parsed->args.Value("set")) {
     preset = WholeNumber(*text, std::numeric_limits<std::int32_t>::min(),
                          std::numeric_limits<std::int32_t>::max());
     if (!preset) {
@@ -39,15 +37,15 @@ int Run(const std::vector<std::string>& args) {
   }
   Controller controller;
   if (const int failed = controller.Open(kName); failed != 0) return failed;
-  const std::string letter = AxisLetter(*axis);
+  const std::string letter = AxisLetter(axis);
   if (preset) {
-    const std::int32_t result = k450_set_position(controller.Handle(), *axis, *preset);
+    const std::int32_t result = k450_set_position(controller.Handle(), axis, *preset);
     if (result != K450_OK) return ReportFailure(kName, "cannot preset " + letter, result);
   }
   std::int32_t position = 0;
-  const std::int32_t result = k450_position(controller.Handle(), *axis, &position);
+  const std::int32_t result = k450_position(controller.Handle(), axis, &position);
   if (result != K450_OK) return ReportFailure(kName, "cannot read " + letter, result);
-  std::printf("%d\n", static_cast<int>(position));
+  PrintCount(position);
   return kSuccess;
 }
 

@@ -21,39 +21,41 @@ constexpr const char* kQueryHelp =
     "Sends LINE to the controller (one argument: quote it; the carriage return is\n"
     "added) and prints its reply, for a query such as 'Axis1:SB1?'.\n";
 
-std::optional<std::string> ReadLine(const std::vector<std::string>& args, const char* name,
-                                    const char* help, int& status) {
+// Reads the LINE of `args`, opens the controller and hands both to `exchange`: the exit
+// status.
+int RunOnLine(const std::vector<std::string>& args, const char* name, const char* help,
+              int (*exchange)(std::int32_t handle, const std::string& line)) {
+  int status = 0;
   const std::optional<Arguments> parsed = ReadArguments(args, {}, name, help, status);
-  if (!parsed) return std::nullopt;
+  if (!parsed) return status;
   if (parsed->Positionals().size() != 1) {
-    status = ReportUsage(name, "give the LINE as one argument (quote it)");
-    return std::nullopt;
+    return ReportUsage(name, "give the LINE as one argument (quote it)");
   }
-  return parsed->Positionals()[0];
+  Controller controller;
+  if (const int failed = controller.Open(name); failed != 0) return failed;
+  return exchange(controller.Handle(), parsed->Positionals()[0]);
 }
 
-int RunSend(const std::vector<std::string>& args) {
-  int status = 0;
-  const std::optional<std::string> line = ReadLine(args, "send", kSendHelp, status);
-  if (!line) return status;
-  Controller controller;
-  if (const int failed = controller.Open("send"); failed != 0) return failed;
-  const std::int32_t result = k450_send(controller.Handle(), line->c_str());
+int Send(std::int32_t handle, const std::string& line) {
+  const std::int32_t result = k450_send(handle, line.c_str());
   if (result != K450_OK) return ReportFailure("send", "cannot send the line", result);
   return kSuccess;
 }
 
-int RunQuery(const std::vector<std::string>& args) {
-  int status = 0;
-  const std::optional<std::string> line = ReadLine(args, "query", kQueryHelp, status);
-  if (!line) return status;
-  Controller controller;
-  if (const int failed = controller.Open("query"); failed != 0) return failed;
+int Query(std::int32_t handle, const std::string& line) {
   std::string reply;
-  const std::int32_t result = QueryLine(controller.Handle(), *line, reply);
+  const std::int32_t result = QueryLine(handle, line, reply);
   if (result != K450_OK) return ReportFailure("query", "no answer to the line", result);
   std::printf("%s\n", reply.c_str());
   return kSuccess;
+}
+
+int RunSend(const std::vector<std::string>& args) {
+  return RunOnLine(args, "send", kSendHelp, Send);
+}
+
+int RunQuery(const std::vector<std::string>& args) {
+  return RunOnLine(args, "query", kQueryHelp, Query);
 }
 
 }  // namespace

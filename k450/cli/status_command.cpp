@@ -1,12 +1,10 @@
 // k450 status [AXIS...] [--json]: each axis's position, status text and whether it moves.
 #include <cstdio>
 
-#include "axis_names.h"
 #include "command_support.h"
 #include "commands.h"
 #include "controller.h"
 #include "exit_status.h"
-#include "k450.h"
 #include "status_rows.h"
 
 namespace k450_cli {
@@ -29,26 +27,13 @@ int Run(const std::vector<std::string>& args) {
   int status = 0;
   const std::optional<Arguments> parsed = ReadArguments(args, kOptions, kName, kHelp, status);
   if (!parsed) return status;
-  std::vector<int> axes;
-  for (const std::string& text : parsed->Positionals()) {
-    const std::optional<int> axis = ReadAxis(kName, text, status);
-    if (!axis) return status;
-    axes.push_back(*axis);
-  }
-  if (axes.empty()) {
-    for (int axis = 1; axis <= kAxisCount; ++axis) axes.push_back(axis);
-  }
+  const std::optional<std::vector<int>> axes = ReadAxes(kName, parsed->Positionals(), status);
+  if (!axes) return status;
   Controller controller;
   if (const int failed = controller.Open(kName); failed != 0) return failed;
   std::vector<StatusRow> rows;
-  for (const int axis : axes) {
-    StatusRow row;
-    const std::int32_t result = ReadStatusRow(controller.Handle(), axis, row);
-    if (result != K450_OK) {
-      return ReportFailure(kName, std::string("cannot read the status of ") + AxisLetter(axis),
-                           result);
-    }
-    rows.push_back(row);
+  if (const int failed = ReadStatusRows(kName, controller.Handle(), *axes, rows); failed != 0) {
+    return failed;
   }
   const std::string text = parsed->Has("json") ? StatusJson(rows) : StatusTable(rows);
   std::fputs(text.c_str(), stdout);

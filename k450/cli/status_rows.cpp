@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "axis_names.h"
+#include "exit_status.h"
 #include "k450.h"
 
 namespace k450_cli {
@@ -60,6 +61,20 @@ std::int32_t ReadStatusRow(std::int32_t handle, int axis, StatusRow& row) {
   if (result != K450_OK) return result;
   row.text = text;
   return k450_position(handle, axis, &row.position);
+}
+
+int ReadStatusRows(std::string_view command, std::int32_t handle, const std::vector<int>& axes,
+                   std::vector<StatusRow>& rows) {
+  for (const int axis : axes) {
+    StatusRow row;
+    const std::int32_t result = ReadStatusRow(handle, axis, row);
+    if (result != K450_OK) {
+      return ReportFailure(command, std::string("cannot read the status of ") + AxisLetter(axis),
+                           result);
+    }
+    rows.push_back(row);
+  }
+  return kSuccess;
 }
 
 std::string StatusTable(const std::vector<StatusRow>& rows) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace k450_cli {
@@ -22,6 +23,11 @@ struct StatusRow {
 
 // Reads the row of `axis`: its status, then its position. The library's result.
 std::int32_t ReadStatusRow(std::int32_t handle, int axis, StatusRow& row);
+
+// Reads the rows of `axes`, in order, into `rows`; on a failure prints its line for
+// `command` and gives its exit status, else 0.
+int ReadStatusRows(std::string_view command, std::int32_t handle, const std::vector<int>& axes,
+                   std::vector<StatusRow>& rows);
 
 // Columns AXIS, POSITION, STATUS, MOVING under a heading line, one line a row.
 std::string StatusTable(const std::vector<StatusRow>& rows);

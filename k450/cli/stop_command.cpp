@@ -15,9 +15,7 @@ constexpr const char* kHelp =
 
 int Run(const std::vector<std::string>& args) {
   int status = 0;
-  const std::optional<Arguments> parsed = ReadArguments(args, {}, kName, kHelp, status);
-  if (!parsed) return status;
-  if (!parsed->Positionals().empty()) return ReportUsage(kName, "it takes no arguments");
+  if (!ReadNoArguments(args, kName, kHelp, status)) return status;
   Controller controller;
   if (const int failed = controller.Open(kName); failed != 0) return failed;
   const std::int32_t result = k450_stop(controller.Handle());

@@ -39,9 +39,7 @@ bool IsQuery(const std::string& line) {
 
 int Run(const std::vector<std::string>& args) {
   int status = 0;
-  const std::optional<Arguments> parsed = ReadArguments(args, {}, kName, kHelp, status);
-  if (!parsed) return status;
-  if (!parsed->Positionals().empty()) return ReportUsage(kName, "it takes no arguments");
+  if (!ReadNoArguments(args, kName, kHelp, status)) return status;
   // A move line typed here runs on until stopped: an interrupt stops the axes, as it does
   // during a wait.
   HoldInterrupts();

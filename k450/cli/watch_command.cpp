@@ -1,13 +1,11 @@
 // k450 watch [AXIS]: the status table, refreshed until Ctrl+C.
 #include <cstdio>
 
-#include "axis_names.h"
 #include "command_support.h"
 #include "commands.h"
 #include "controller.h"
 #include "exit_status.h"
 #include "interrupts.h"
-#include "k450.h"
 #include "motion_wait.h"
 #include "status_rows.h"
 #include "terminal.h"
@@ -33,14 +31,8 @@ int Run(const std::vector<std::string>& args) {
   const std::optional<Arguments> parsed = ReadArguments(args, {}, kName, kHelp, status);
   if (!parsed) return status;
   if (parsed->Positionals().size() > 1) return ReportUsage(kName, "give at most one AXIS");
-  std::vector<int> axes;
-  if (parsed->Positionals().empty()) {
-    for (int axis = 1; axis <= kAxisCount; ++axis) axes.push_back(axis);
-  } else {
-    const std::optional<int> axis = ReadAxis(kName, parsed->Positionals()[0], status);
-    if (!axis) return status;
-    axes.push_back(*axis);
-  }
+  const std::optional<std::vector<int>> axes = ReadAxes(kName, parsed->Positionals(), status);
+  if (!axes) return status;
 
   HoldInterrupts();
   Controller controller;
@@ -53,15 +45,7 @@ int Run(const std::vector<std::string>& args) {
       return StopForInterrupt(kName, handle, interrupt);
     }
     std::vector<StatusRow> rows;
-    for (const int axis : axes) {
-      StatusRow row;
-      const std::int32_t result = ReadStatusRow(handle, axis, row);
-      if (result != K450_OK) {
-        return ReportFailure(kName, std::string("cannot read the status of ") + AxisLetter(axis),
-                             result);
-      }
-      rows.push_back(row);
-    }
+    if (const int failed = ReadStatusRows(kName, handle, *axes, rows); failed != 0) return failed;
     const std::string table = StatusTable(rows);
     if (terminal) {
       CursorUp(shown.empty() ? 0 : static_cast<int>(shown.size()) + 1);
