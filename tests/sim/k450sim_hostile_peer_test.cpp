@@ -178,45 +178,36 @@ TEST_F(K450SimHostilePeer, AHostThatDoesNotReadCannotKeepTheSimulatorFromStoppin
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-// Whether the log at `path` shows `entry` received, waiting for it up to the bound.
-bool AwaitLogged(const std::string& path, const std::string& entry) {
+// Whether the log at `path` shows `line` received, waiting for it up to the bound.
+bool AwaitReceived(const std::string& path, const std::string& line) {
   const auto deadline = steady_clock::now() + kBound;
   while (steady_clock::now() < deadline) {
-    if (test_support::ReadFileText(path).find(" < " + entry + "\n") != std::string::npos) {
+    if (test_support::ReadFileText(path).find(" < " + line + "\n") != std::string::npos) {
       return true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
 }
 
-// A host that writes a command and closes the device at once, while a reply it is owed
-// falls due: the command reached the controller all the same (the stop command of a program
-// that ends after an interrupt).
-TEST(K450SimHostThatLeaves, LinesWrittenBeforeItClosedAreActedOn) {
-  PrivateRoot root;
-  constexpr auto kReplyDelay = std::chrono::milliseconds(1000);
-  SimProcess sim(
-      kSim, {"--log", root.File("sim.log"), "--reply-delay", std::to_string(kReplyDelay.count())});
-  ASSERT_TRUE(sim.Ready());
-  RawHost leaving(sim.DevicePath());
-  ASSERT_TRUE(leaving.Ok());
-  ASSERT_TRUE(leaving.Write("Axis2:Position?\r"));
-  ASSERT_TRUE(AwaitLogged(root.File("sim.log"), "Axis2:Position?"));
-  const auto due = steady_clock::now() + kReplyDelay;
-  // Held still, the simulator finds the command, the hang-up and the reply's time all at once.
-  ASSERT_EQ(kill(sim.Pid(), SIGSTOP), 0);
-  EXPECT_TRUE(leaving.Write("Axis2:Position 77\r"));
-  leaving.Close();
-  while (steady_clock::now() < due + std::chrono::milliseconds(100)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// A host that writes a command behind queries whose replies it does not read, and closes the
+// device before the simulator has taken the command: the command reached the controller all
+// the same, as the last stop command of a program reaches it.
+TEST_F(K450SimHostilePeer, LinesWrittenBeforeTheHostClosedAreActedOn) {
+  const std::string line = ManyQueries();
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(host_->Write(line));  // replies beyond the pipe
+  const auto deadline = steady_clock::now() + kBound;
+  while (host_->CommandBytesWaiting() == 0 && steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ASSERT_EQ(kill(sim.Pid(), SIGCONT), 0);
-  EXPECT_TRUE(AwaitLogged(root.File("sim.log"), "Axis2:Position 77"));
-  RawHost next(sim.DevicePath());
+  ASSERT_GT(host_->CommandBytesWaiting(), 0) << "the simulator took every line at once";
+  ASSERT_TRUE(host_->Write("Axis2:Position 77\r"));
+  host_->Close();
+  EXPECT_TRUE(AwaitReceived(root_.File("sim.log"), "Axis2:Position 77"));
+  RawHost next(sim_.DevicePath());
   ASSERT_TRUE(next.Ok());
   ASSERT_TRUE(next.Write("Axis2:Position?\r"));
-  EXPECT_EQ(next.Read(3), "77\r") << test_support::ReadFileText(root.File("sim.log"));
+  EXPECT_EQ(next.Read(3), "77\r");
 }
 
 }  // namespace
