@@ -15,10 +15,6 @@
 
 namespace k450_cli {
 
-// The drive profile's options, for the subcommands that move an axis.
-inline constexpr OptionSpec kProfileOptions[] = {
-    {"initial", true}, {"rate", true}, {"speed", true}};
-
 // The help's lines for the profile options.
 #define K450_CLI_PROFILE_HELP                                                   \
   "  --initial L   initial speed, pulses per second, 1 to 9999 (default 100)\n" \
