@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "def_usb.h"
+#include "identity_check.h"
 #include "k450.h"
 #include "library_result.h"
 #include "line_framing.h"
@@ -13,7 +14,8 @@
 namespace k450 {
 namespace {
 
-constexpr const char* kIdentityQuery = "*IDN?";
+using identity_check::kIdentityQuery;
+using identity_check::kSeriesPrefix;
 
 // The driver connection, closed again unless released: the pipes that USBDrv_Open (or a
 // failed one) left open.

@@ -10,9 +10,6 @@
 
 namespace k450 {
 
-// The identity's opening that a controller of the K4 series answers with.
-inline constexpr const char* kSeriesPrefix = "VELTRA,K4";
-
 // K450_OK and the open session; or a failure with the detail set, and nothing left open or
 // claimed.
 std::int32_t OpenController(std::shared_ptr<Session>& session);

@@ -10,6 +10,7 @@
 #include "controller_claim.h"
 #include "drop_down_list.h"
 #include "grb_usb.h"
+#include "identity_check.h"
 #include "k400control.h"
 #include "message_boxes.h"
 
@@ -27,7 +28,7 @@ bool K400Control::Startup() {
   if (!ClaimController()) return false;
   grb_usb::OpenDriver();
 
-  if (SendCommand(QStringLiteral("*IDN?")) == 0) {
+  if (SendCommand(QLatin1String(identity_check::kIdentityQuery)) == 0) {
     forms::ShowMessage(QStringLiteral("Transmittion failed."));
     return false;
   }
@@ -36,7 +37,7 @@ bool K400Control::Startup() {
     forms::ShowMessage(QStringLiteral("Please, connect the K450 controller"));
     return false;
   }
-  if (sReply.left(9) != QLatin1String("VELTRA,K4")) {
+  if (!sReply.startsWith(QLatin1String(identity_check::kSeriesPrefix))) {
     forms::ShowMessage(QStringLiteral("Please, connect the K450 series controllers to USB port1"));
     return false;
   }
