@@ -183,7 +183,7 @@ bool ReadForAxis(const std::string& value, OptionReading& reading, std::string&)
 
 constexpr std::string_view kSeeHelp = "see --help";
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {.name = "--name",
      .value = "NAME",
      .help = "the device's name (default K450_0001): 1 to 64 printable characters, no blank, "
@@ -250,8 +250,8 @@ constexpr OptionSpec kOptions[] = {
      .refusal = kSeeHelp},
 };
 
-const OptionSpec* Find(Simulator simulator, std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionRule* Find(Simulator simulator, std::string_view name) {
+  for (const OptionRule& option : kOptions) {
     if ((option.name == name || (!option.alias.empty() && option.alias == name)) &&
         Takes(simulator, option)) {
       return &option;
@@ -260,7 +260,7 @@ const OptionSpec* Find(Simulator simulator, std::string_view name) {
   return nullptr;
 }
 
-std::string Head(const OptionSpec& option) {
+std::string Head(const OptionRule& option) {
   std::string head;
   if (!option.alias.empty()) head.append(option.alias).append(", ");
   head.append(option.name);
@@ -272,12 +272,12 @@ std::string Head(const OptionSpec& option) {
 // head.
 void AppendOptions(std::string& out, Simulator simulator, bool axis) {
   std::size_t longest = 0;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionRule& option : kOptions) {
     if (option.axis == axis && Takes(simulator, option)) {
       longest = std::max(longest, Head(option).size());
     }
   }
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionRule& option : kOptions) {
     if (option.axis != axis || !Takes(simulator, option)) continue;
     AppendEntry(out, 2, Head(option), 2 + longest + 2, option.help);
     if (option.name == "--state") {
@@ -333,14 +333,14 @@ bool WorkOut(int number, const AxisOptions& axis, AxisSetup& setup, std::string&
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() { return kOptions; }
+std::span<const OptionRule> OptionTable() { return kOptions; }
 
 OptionsResult ParseOptions(Simulator simulator, const std::vector<std::string>& args,
                            Options& options, std::string& error) {
   OptionReading reading{options};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
-    const OptionSpec* option = Find(simulator, name);
+    const OptionRule* option = Find(simulator, name);
     if (option == nullptr) {
       error = "unknown option " + name;
       return OptionsResult::kWrong;

@@ -46,7 +46,7 @@ enum class OptionsResult { kRun, kHelp, kWrong };
 struct OptionReading;
 
 // One option of the table.
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;     // "--name"
   std::string_view alias{};  // another spelling ("-h"), or none
   // What its value stands for in the help ("NAME"); none when it takes no value.
@@ -65,10 +65,10 @@ struct OptionSpec {
 };
 
 // Every option of both programs, in the order the help lists them.
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionRule> OptionTable();
 
 // Whether `simulator` takes `option`.
-constexpr bool Takes(Simulator simulator, const OptionSpec& option) {
+constexpr bool Takes(Simulator simulator, const OptionRule& option) {
   return !option.only || *option.only == simulator;
 }
 

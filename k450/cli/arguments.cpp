@@ -12,7 +12,7 @@ bool IsNumber(std::string_view text) {
 }  // namespace
 
 std::optional<Arguments> Arguments::Parse(const std::vector<std::string>& args,
-                                          std::span<const OptionSpec> options,
+                                          std::span<const OptionRule> options,
                                           std::string& problem) {
   Arguments parsed;
   bool optionsEnded = false;
@@ -44,9 +44,9 @@ std::optional<Arguments> Arguments::Parse(const std::vector<std::string>& args,
       parsed.options_["help"] = "";
       continue;
     }
-    const auto spec = std::find_if(options.begin(), options.end(),
-                                   [&](const OptionSpec& o) { return o.name == name; });
-    if (spec == options.end()) {
+    const auto known = std::find_if(options.begin(), options.end(),
+                                    [&](const OptionRule& o) { return o.name == name; });
+    if (known == options.end()) {
       problem = "unknown option --" + name;
       return std::nullopt;
     }
@@ -54,13 +54,13 @@ std::optional<Arguments> Arguments::Parse(const std::vector<std::string>& args,
       problem = "--" + name + " given twice";
       return std::nullopt;
     }
-    if (spec->takesValue && !value) {
+    if (known->takesValue && !value) {
       if (i + 1 >= args.size()) {
         problem = "--" + name + " needs a value";
         return std::nullopt;
       }
       value = args[++i];
-    } else if (!spec->takesValue && value) {
+    } else if (!known->takesValue && value) {
       problem = "--" + name + " takes no value";
       return std::nullopt;
     }

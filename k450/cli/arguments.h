@@ -13,7 +13,7 @@
 
 namespace k450_cli {
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // without the leading "--"
   bool takesValue;
 };
@@ -23,7 +23,7 @@ class Arguments {
   // Reads `args` against `options` (--help and -h are always known). Nothing, with
   // `problem` set, for an unknown option, an option given twice or one without its value.
   static std::optional<Arguments> Parse(const std::vector<std::string>& args,
-                                        std::span<const OptionSpec> options, std::string& problem);
+                                        std::span<const OptionRule> options, std::string& problem);
 
   const std::vector<std::string>& Positionals() const { return positionals_; }
   bool Has(std::string_view name) const;

@@ -21,7 +21,7 @@ constexpr double kLongestTimeout = 1e6;
 }  // namespace
 
 std::optional<Arguments> ReadArguments(const std::vector<std::string>& args,
-                                       std::span<const OptionSpec> options,
+                                       std::span<const OptionRule> options,
                                        std::string_view command, const char* help, int& status) {
   std::string problem;
   std::optional<Arguments> parsed = Arguments::Parse(args, options, problem);
@@ -49,7 +49,7 @@ bool ReadNoArguments(const std::vector<std::string>& args, std::string_view comm
 }
 
 std::optional<AxisArguments> ReadAxisArguments(const std::vector<std::string>& args,
-                                               std::span<const OptionSpec> options,
+                                               std::span<const OptionRule> options,
                                                std::string_view command, const char* help,
                                                std::size_t count, std::string_view wrongCount,
                                                int& status) {

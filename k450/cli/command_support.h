@@ -25,7 +25,7 @@ namespace k450_cli {
 // to it) when they cannot be read; --help prints `help` and sets `status` to 0. Nothing in
 // both cases; go on only with arguments.
 std::optional<Arguments> ReadArguments(const std::vector<std::string>& args,
-                                       std::span<const OptionSpec> options,
+                                       std::span<const OptionRule> options,
                                        std::string_view command, const char* help, int& status);
 
 // For a subcommand that takes no arguments (but --help): false, with `status` set, after
@@ -45,7 +45,7 @@ struct AxisArguments {
 // Reads them as ReadArguments does, with `count` arguments standing on their own (the
 // first an AXIS); `wrongCount` is the usage error for another number of them.
 std::optional<AxisArguments> ReadAxisArguments(const std::vector<std::string>& args,
-                                               std::span<const OptionSpec> options,
+                                               std::span<const OptionRule> options,
                                                std::string_view command, const char* help,
                                                std::size_t count, std::string_view wrongCount,
                                                int& status);

@@ -21,7 +21,7 @@ constexpr const char* kHelp =
     "  --no-wait     ends once the return has been sent; prints nothing\n"
     "  --timeout S   gives up after S seconds, stops the axes and ends with status 9\n"
     "                (default: no bound)\n";
-constexpr OptionSpec kOptions[] = {{"method", true}, {"initial", true},  {"rate", true},
+constexpr OptionRule kOptions[] = {{"method", true}, {"initial", true},  {"rate", true},
                                    {"speed", true},  {"no-wait", false}, {"timeout", true}};
 
 int Run(const std::vector<std::string>& args) {

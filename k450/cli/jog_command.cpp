@@ -26,7 +26,7 @@ constexpr const char* kHelp =
     "start (status 8). Ctrl+C (or SIGTERM) sends the stop command at once and ends\n"
     "with status 130 (143).\n"
     "  --for SECONDS  how long the axis moves; required\n" K450_CLI_PROFILE_HELP;
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"for", true}, {"initial", true}, {"rate", true}, {"speed", true}};
 // How often the axis is looked at while it runs.
 constexpr double kLookPause = 0.05;

@@ -26,7 +26,7 @@ constexpr const char* kHelp =
     "                (default: the time the move takes, times 1.5, plus 2 seconds)\n"
     "A move that ends on a limit sensor or a software limit prints the position and\n"
     "ends with status 7; one the controller did not start ends with status 8.\n";
-constexpr OptionSpec kOptions[] = {{"to", false},   {"initial", true},  {"rate", true},
+constexpr OptionRule kOptions[] = {{"to", false},   {"initial", true},  {"rate", true},
                                    {"speed", true}, {"no-wait", false}, {"timeout", true}};
 constexpr std::int32_t kLongestStep = 99999999;
 

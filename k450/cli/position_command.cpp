@@ -19,7 +19,7 @@ constexpr const char* kHelp =
     "  --set COUNT   first presets the count to COUNT, a whole number, without moving\n"
     "                the axis (the controller takes no preset while it moves), then\n"
     "                prints the count read back\n";
-constexpr OptionSpec kOptions[] = {{"set", true}};
+constexpr OptionRule kOptions[] = {{"set", true}};
 
 int Run(const std::vector<std::string>& args) {
   int status = 0;

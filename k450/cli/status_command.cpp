@@ -21,7 +21,7 @@ constexpr const char* kHelp =
     "           position, status, moving (true or false), flags (selectable,\n"
     "           moving, origin_return, cw_limit, ccw_limit, cw_soft_limit,\n"
     "           ccw_soft_limit, disconnected) and the registers sb1, sb2, sb3\n";
-constexpr OptionSpec kOptions[] = {{"json", false}};
+constexpr OptionRule kOptions[] = {{"json", false}};
 
 int Run(const std::vector<std::string>& args) {
   int status = 0;

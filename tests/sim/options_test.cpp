@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The parser knows exactly the options of the table, each for the programs that take it.
 TEST(OptionTable, IsWhatTheParserReads) {
   for (const Simulator simulator : kBothSimulators) {
-    for (const sim::OptionSpec& option : sim::OptionTable()) {
+    for (const sim::OptionRule& option : sim::OptionTable()) {
       for (const std::string_view spelling : {option.name, option.alias}) {
         if (spelling.empty()) continue;
         sim::Options options;
@@ -326,7 +326,7 @@ TEST(OptionTable, IsWhatTheHelpLists) {
     for (const std::string& line : test_support::HelpLines(help)) {
       if (line.rfind("  -", 0) == 0) {
         const auto& table = sim::OptionTable();
-        EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const sim::OptionSpec& option) {
+        EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const sim::OptionRule& option) {
           return sim::Takes(simulator, option) && test_support::IsEntryOf(line, option);
         })) << line;
         inStates = line.rfind("  --state ", 0) == 0;

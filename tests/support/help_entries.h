@@ -24,7 +24,7 @@ inline std::vector<std::string> HelpLines(std::string_view help) {
 
 // Whether `line` is the first line of `option`'s entry: two blanks, the other spelling and a
 // comma if it has one, its name, its value's placeholder if it takes one, then blanks.
-inline bool IsEntryOf(std::string_view line, const sim::OptionSpec& option) {
+inline bool IsEntryOf(std::string_view line, const sim::OptionRule& option) {
   std::string head = "  ";
   if (!option.alias.empty()) head.append(option.alias).append(", ");
   head.append(option.name);
@@ -34,7 +34,7 @@ inline bool IsEntryOf(std::string_view line, const sim::OptionSpec& option) {
 }
 
 // The number of the first line of `lines` that is `option`'s entry; lines.size() if none.
-inline std::size_t EntryLine(const std::vector<std::string>& lines, const sim::OptionSpec& option) {
+inline std::size_t EntryLine(const std::vector<std::string>& lines, const sim::OptionRule& option) {
   std::size_t at = 0;
   while (at < lines.size() && !IsEntryOf(lines[at], option)) ++at;
   return at;
@@ -53,7 +53,7 @@ inline std::size_t LineStarting(const std::vector<std::string>& lines, std::stri
 inline std::vector<std::string> OptionsAmiss(std::string_view help, sim::Simulator simulator) {
   const std::vector<std::string> lines = HelpLines(help);
   std::vector<std::string> amiss;
-  for (const sim::OptionSpec& option : sim::OptionTable()) {
+  for (const sim::OptionRule& option : sim::OptionTable()) {
     if (sim::Takes(simulator, option)) {
       if (EntryLine(lines, option) == lines.size()) {
         amiss.push_back("no entry for " + std::string(option.name));
