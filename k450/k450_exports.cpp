@@ -96,6 +96,17 @@ std::int32_t CopyGuarded(const char* value, char* text, std::int32_t size) noexc
     if (result_ != K450_OK) return result_;    \
   } while (false)
 
+// The body of a call that starts a move of `axis`, after the handle, axis and timeout checks.
+template <typename Move>
+std::int32_t OnMove(std::int32_t handle, std::int32_t axis, double timeout, Move&& move) {
+  return Guarded([&] {
+    return OnAxis(handle, axis, [&](Session& session, int checked) {
+      RETURN_IF_FAILED(CheckTimeout(timeout));
+      return move(session, checked);
+    });
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -229,31 +240,22 @@ int32_t K450_CALL k450_profile(int32_t handle, int32_t axis, int32_t* initial, i
 
 int32_t K450_CALL k450_move_by(int32_t handle, int32_t axis, int32_t pulses, int32_t wait,
                                double timeout, int32_t* position) {
-  return Guarded([&] {
-    return OnAxis(handle, axis, [&](Session& session, int checked) {
-      RETURN_IF_FAILED(CheckTimeout(timeout));
-      return MoveBy(session, checked, pulses, wait != 0, timeout, position);
-    });
+  return OnMove(handle, axis, timeout, [&](Session& session, int checked) {
+    return MoveBy(session, checked, pulses, wait != 0, timeout, position);
   });
 }
 
 int32_t K450_CALL k450_move_to(int32_t handle, int32_t axis, int32_t target, int32_t wait,
                                double timeout, int32_t* position) {
-  return Guarded([&] {
-    return OnAxis(handle, axis, [&](Session& session, int checked) {
-      RETURN_IF_FAILED(CheckTimeout(timeout));
-      return MoveTo(session, checked, target, wait != 0, timeout, position);
-    });
+  return OnMove(handle, axis, timeout, [&](Session& session, int checked) {
+    return MoveTo(session, checked, target, wait != 0, timeout, position);
   });
 }
 
 int32_t K450_CALL k450_home(int32_t handle, int32_t axis, int32_t method, int32_t wait,
                             double timeout, int32_t* position) {
-  return Guarded([&] {
-    return OnAxis(handle, axis, [&](Session& session, int checked) {
-      RETURN_IF_FAILED(CheckTimeout(timeout));
-      return Home(session, checked, method, wait != 0, timeout, position);
-    });
+  return OnMove(handle, axis, timeout, [&](Session& session, int checked) {
+    return Home(session, checked, method, wait != 0, timeout, position);
   });
 }
 
